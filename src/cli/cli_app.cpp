@@ -1,0 +1,65 @@
+#include "cli/cli_app.h"
+
+#include <span>
+
+#include "cli/command_table.h"
+
+namespace tovrel::cli {
+namespace {
+
+constexpr std::string_view kHomeOption = "--home";
+
+bool is_help(std::string_view arg) {
+    return arg == "--help" || arg == "-h" || arg == "help";
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
+    std::optional<std::filesystem::path> home;
+    std::size_t at = 0;
+    // Options before the command's name belong to the program as a whole.
+    while (at < args.size() && args[at].starts_with("-")) {
+        const std::string& arg = args[at];
+        if (is_help(arg)) {
+            write_help(env.out);
+            return kExitDone;
+        }
+        std::string value;
+        if (arg == kHomeOption && at + 1 < args.size()) {
+            value = args[at + 1];
+            at += 2;
+        } else if (arg.starts_with(std::string(kHomeOption) + "=")) {
+            value = arg.substr(kHomeOption.size() + 1);
+            at += 1;
+        } else if (arg == kHomeOption) {
+            return usage_error(env.err, "missing folder after --home");
+        } else {
+            return usage_error(env.err, "unknown option " + arg);
+        }
+        if (home || value.empty()) {
+            return usage_error(env.err, "--home needs one folder");
+        }
+        home = value;
+    }
+    if (at == args.size()) {
+        return usage_error(env.err, "no command given");
+    }
+    if (is_help(args[at])) {
+        write_help(env.out);
+        return kExitDone;
+    }
+    const Command* command = find_command(args[at]);
+    if (command == nullptr) {
+        return usage_error(env.err, "unknown command " + args[at]);
+    }
+    if (!home) {
+        home = env.home_variable && !env.home_variable->empty()
+                   ? std::filesystem::path(*env.home_variable)
+                   : env.executable_folder;
+    }
+    const CommandContext context{*home, env, {args.begin() + at + 1, args.end()}};
+    return command->run(context);
+}
+
+}  // namespace tovrel::cli

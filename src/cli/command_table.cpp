@@ -1,0 +1,73 @@
+#include "cli/command_table.h"
+
+#include <string>
+
+#include "cli/generate_command.h"
+
+namespace tovrel::cli {
+namespace {
+
+constexpr std::string_view kProgram = "tovrel-cli";
+constexpr std::string_view kGlobalSynopsis = "[--home DIR]";
+
+// clang-format off
+constexpr Command kCommands[] = {
+    {"generate", "--list-file FILE [--out PATH]",
+     "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"
+     "the data package to PATH (the same rules as choosing a path with \"更改\") or to the\n"
+     "default location, and rewrites FILE with the rows that were not written. Ctrl-C stops the\n"
+     "run and writes what is finished. Exit 0 when the package file was written, 1 when not.",
+     &RunGenerateCommand},
+};
+// clang-format on
+
+constexpr std::string_view kHelpTail =
+    "The run directory is --home DIR, else $TOVREL_HOME, else the program's folder.\n"
+    "Exit status 2 is a usage error, 3 a failed start-up (credential pool).\n";
+
+void write_synopsis(std::ostream& out, const Command& command) {
+    out << kProgram << ' ' << kGlobalSynopsis << ' ' << command.name << ' ' << command.synopsis
+        << '\n';
+}
+
+}  // namespace
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+const Command* find_command(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+void write_help(std::ostream& out) {
+    out << "Usage:\n";
+    for (const Command& command : kCommands) {
+        write_synopsis(out, command);
+        std::string_view text = command.description;
+        while (!text.empty()) {
+            const auto end = text.find('\n');
+            out << "    " << text.substr(0, end) << '\n';
+            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        }
+    }
+    out << kHelpTail;
+}
+
+int usage_error(std::ostream& err, std::string_view problem, const Command* command) {
+    err << kProgram << ": " << problem << '\n';
+    if (command != nullptr) {
+        err << "usage: ";
+        write_synopsis(err, *command);
+    } else {
+        err << "try '" << kProgram << " --help'\n";
+    }
+    return kExitUsage;
+}
+
+}  // namespace tovrel::cli

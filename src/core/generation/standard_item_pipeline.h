@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/generation/item_pipeline.h"
+
+namespace tovrel::generation {
+
+/// The item steps of a real run, in order: item details (with the item source), category
+/// mapping, descriptions, pictures, mall sale properties. The steps are not in place yet, so
+/// every item comes back without a title and counts as failed.
+class StandardItemPipeline : public ItemPipeline {
+public:
+    /// Runs the steps for one item.
+    ItemRecord process(const ItemJob& job) override;
+};
+
+}  // namespace tovrel::generation

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovrel::itemlist {
+
+/// One row of the ItemList: the four text columns.
+struct ItemRow {
+    std::string title;    ///< column 0 "名称"
+    std::string price;    ///< column 1 "价格" (may be empty)
+    std::string address;  ///< column 2 "宝贝地址"
+    std::string id;       ///< column 3 "ID", the key a run works from
+
+    bool operator==(const ItemRow&) const = default;
+};
+
+/// What changed in the list, as told to the observers.
+enum class ItemListChange {
+    Rows,       ///< rows were added or removed (the count may have changed)
+    Selection,  ///< only selection marks changed
+};
+
+/// The ItemList: rows in the order they were added, duplicates allowed, each with a selection
+/// mark. Row indexes count from 0. Safe to use from several threads; observers are called after
+/// the change, outside the lock, on the thread that made it.
+class ItemList {
+public:
+    using Observer = std::function<void(ItemListChange)>;
+
+    ItemList() = default;
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
+
+    /// Appends a row, not selected.
+    void add(ItemRow row);
+    /// Replaces every row with the given ones (none selected), as one change.
+    void replace_all(std::vector<ItemRow> rows);
+    /// Removes every row.
+    void clear();
+    /// Removes the selected rows ("删除"); the others keep their order. Returns how many went.
+    std::size_t delete_selected();
+    /// Removes the rows whose ID is empty. Returns how many went.
+    std::size_t remove_empty_ids();
+
+    /// The number of rows.
+    std::size_t size() const;
+    /// Whether the list has no rows.
+    bool empty() const { return size() == 0; }
+    /// The row at index (from 0), or nullopt past the end.
+    std::optional<ItemRow> row(std::size_t index) const;
+    /// A copy of every row, in order.
+    std::vector<ItemRow> rows() const;
+
+    /// Sets or clears the selection mark of the row at index (from 0); false past the end.
+    bool set_selected(std::size_t index, bool selected = true);
+    /// Clears every selection mark.
+    void clear_selection();
+    /// Whether the row at index (from 0) is selected; false past the end.
+    bool is_selected(std::size_t index) const;
+    /// The indexes (from 0) of the selected rows, ascending.
+    std::vector<std::size_t> selected() const;
+
+    /// Registers an observer of changes; returns a handle for remove_observer.
+    int on_changed(Observer observer);
+    /// Unregisters an observer.
+    void remove_observer(int handle);
+
+private:
+    struct Entry {
+        ItemRow row;
+        bool selected = false;
+    };
+
+    void notify(ItemListChange change);
+
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+
+    std::mutex m_observers_mutex;
+    std::vector<std::pair<int, Observer>> m_observers;
+    int m_next_handle = 1;
+};
+
+}  // namespace tovrel::itemlist

@@ -1,0 +1,332 @@
+#include "core/platform/curl_transfer.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+namespace tovrel::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kBreathEvery{50};
+constexpr milliseconds kIdleWait{1000};
+constexpr long kMaxRedirects = 30;
+
+void init_curl_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Everything the callbacks of one transfer write to; touched only by the calling thread.
+struct State {
+    const TransferRequest* request = nullptr;
+    CURL* easy = nullptr;
+    std::string headers;
+    std::string body;
+    std::vector<ReceivedCookie> cookies;
+    bool too_large = false;
+    Clock::time_point last_activity;
+    std::string extra_ca_pem;
+};
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(prefix[i]);
+        if (std::tolower(a) != std::tolower(b))
+            return false;
+    }
+    return true;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<State*>(user);
+    const size_t n = size * count;
+    state->last_activity = Clock::now();
+    if (state->body.size() + n > state->request->max_body_bytes) {
+        state->too_large = true;
+        return 0;  // anything other than n ends the transfer
+    }
+    state->body.append(data, n);
+    return n;
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<State*>(user);
+    const size_t n = size * count;
+    const std::string_view line(data, n);
+    state->last_activity = Clock::now();
+    // A new status line starts the block of the next reply (a redirect, a proxy tunnel, a
+    // 100 Continue): only the last reply's block is handed out.
+    if (line.starts_with("HTTP/"))
+        state->headers.clear();
+    state->headers.append(line);
+    constexpr std::string_view kSetCookie = "set-cookie:";
+    if (starts_with_ignoring_case(line, kSetCookie)) {
+        char* url = nullptr;
+        curl_easy_getinfo(state->easy, CURLINFO_EFFECTIVE_URL, &url);
+        state->cookies.push_back(
+            ReceivedCookie{url != nullptr ? std::string(url) : std::string(),
+                           std::string(trim_blanks(line.substr(kSetCookie.size())))});
+    }
+    return n;
+}
+
+// Adds the extra authorities to the context's store, which libcurl has already filled with
+// the system's, so both are trusted.
+CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
+    const auto* pem = static_cast<const std::string*>(user);
+    if (pem->empty())
+        return CURLE_OK;
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
+    BIO* bio = BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size()));
+    if (bio == nullptr || store == nullptr) {
+        BIO_free(bio);
+        return CURLE_OK;
+    }
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, cert);  // a certificate already there is no error
+        X509_free(cert);
+    }
+    ERR_clear_error();  // the end of the PEM text reads as an error
+    BIO_free(bio);
+    return CURLE_OK;
+}
+
+std::string read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool request_is_clean(const TransferRequest& r) {
+    if (r.url.empty() || has_control_characters(r.url) || has_control_characters(r.method) ||
+        has_control_characters(r.cookie) || has_control_characters(r.user_agent) ||
+        has_control_characters(r.proxy))
+        return false;
+    return std::none_of(r.headers.begin(), r.headers.end(),
+                        [](const std::string& h) { return has_control_characters(h); });
+}
+
+void set_method_and_body(CURL* easy, const TransferRequest& r) {
+    const bool has_body = !r.body.empty();
+    if (r.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (r.method == "GET" && !has_body) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+    if (r.method == "POST" || (has_body && r.method != "HEAD")) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.c_str());
+    }
+}
+
+void set_cookies(CURL* easy, const TransferRequest& r) {
+    if (r.cookie_engine) {
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // engine on, nothing read from disk
+        for (const std::string& line : r.cookie_seed)
+            curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
+    }
+    if (!r.cookie.empty())
+        curl_easy_setopt(easy, CURLOPT_COOKIE, r.cookie.c_str());
+}
+
+void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url, State& state) {
+    // An empty proxy also keeps libcurl from taking one from the environment.
+    proxy_url = r.proxy.empty() ? std::string() : "http://" + r.proxy;
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy_url.c_str());
+    if (!r.proxy_user.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxy_user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxy_password.c_str());
+    }
+    if (!r.user.empty()) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, r.user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, r.password.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    }
+    if (r.timeout.count() > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    if (r.connect_timeout.count() > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(r.connect_timeout.count()));
+    if (!r.ca_bundle_file.empty()) {
+        state.extra_ca_pem = read_whole_file(r.ca_bundle_file);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &state.extra_ca_pem);
+    }
+}
+
+// How long to sleep in curl_multi_poll: short when a window must breathe, never past a limit.
+int wait_ms(const TransferRequest& r, const State& state, Clock::time_point start,
+            Clock::time_point now) {
+    milliseconds wait = r.breathe ? kBreathEvery : kIdleWait;
+    auto clamp_to = [&](Clock::time_point limit) {
+        const auto left = std::chrono::duration_cast<milliseconds>(limit - now) + milliseconds(1);
+        wait = std::clamp(left, milliseconds(1), wait);
+    };
+    if (r.timeout.count() > 0)
+        clamp_to(start + r.timeout);
+    if (r.idle_timeout.count() > 0)
+        clamp_to(state.last_activity + r.idle_timeout);
+    return static_cast<int>(wait.count());
+}
+
+// Drives the transfer until it ends, times out or is cancelled; returns libcurl's code or
+// sets `stopped` to the reason it was ended early.
+CURLcode run(CURLM* multi, const TransferRequest& r, State& state, TransferError& stopped) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last_breath = start;
+    state.last_activity = start;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE)
+                return msg->data.result;
+        }
+        if (running == 0)
+            return CURLE_FAILED_INIT;
+        if (r.cancel != nullptr && r.cancel->cancelled()) {
+            stopped = TransferError::Cancelled;
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
+        const Clock::time_point now = Clock::now();
+        if ((r.timeout.count() > 0 && now - start >= r.timeout) ||
+            (r.idle_timeout.count() > 0 && now - state.last_activity >= r.idle_timeout)) {
+            stopped = TransferError::TimedOut;
+            return CURLE_OPERATION_TIMEDOUT;
+        }
+        curl_multi_poll(multi, nullptr, 0, wait_ms(r, state, start, now), nullptr);
+        if (r.breathe && Clock::now() - last_breath >= kBreathEvery) {
+            r.breathe();
+            last_breath = Clock::now();
+        }
+    }
+}
+
+TransferError error_of(CURLcode code, const State& state) {
+    if (state.too_large || code == CURLE_FILESIZE_EXCEEDED)
+        return TransferError::TooLarge;
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return TransferError::TimedOut;
+    return TransferError::Failed;
+}
+
+}  // namespace
+
+bool has_control_characters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+TransferResult perform_transfer(const TransferRequest& r) {
+    TransferResult out;
+    if (!request_is_clean(r)) {
+        out.error = TransferError::Refused;
+        return out;
+    }
+    init_curl_once();
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    if (easy == nullptr || multi == nullptr) {
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        return out;
+    }
+
+    State state;
+    state.request = &r;
+    state.easy = easy;
+    std::string proxy_url;
+    curl_slist* headers = nullptr;
+    for (const std::string& h : r.headers)
+        headers = curl_slist_append(headers, h.c_str());
+    headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (!r.user_agent.empty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, r.user_agent.c_str());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.follow_redirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.max_body_bytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    set_method_and_body(easy, r);
+    set_cookies(easy, r);
+    set_connection(easy, r, proxy_url, state);
+
+    TransferError stopped = TransferError::None;
+    bool subscribed = false;
+    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+        if (r.cancel != nullptr) {
+            subscribed = r.cancel->subscribe(multi, [multi] { curl_multi_wakeup(multi); });
+            if (!subscribed)
+                stopped = TransferError::Cancelled;
+        }
+        CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+        if (stopped == TransferError::None)
+            code = run(multi, r, state, stopped);
+        if (subscribed)
+            r.cancel->unsubscribe(multi);
+        if (stopped == TransferError::None && code == CURLE_OK) {
+            out.ok = true;
+            out.error = TransferError::None;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.status);
+            out.body = std::move(state.body);
+        } else {
+            out.error = stopped != TransferError::None ? stopped : error_of(code, state);
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.status);
+        }
+        out.headers = std::move(state.headers);
+        out.set_cookies = std::move(state.cookies);
+        curl_multi_remove_handle(multi, easy);
+    }
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+    return out;
+}
+
+}  // namespace tovrel::platform

@@ -1,0 +1,82 @@
+#include "core/shell/credential_pool.h"
+
+#include <algorithm>
+
+#include "core/text/digest.h"
+#include "core/web/http_fetch.h"
+
+namespace tovrel::shell {
+namespace {
+
+constexpr char kEntrySeparator = ',';
+constexpr char kPartSeparator = '.';
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string reversed(std::string_view text) {
+    return std::string(text.rbegin(), text.rend());
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    while (true) {
+        const auto at = text.find(separator);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) {
+            return pieces;
+        }
+        text.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<Credential> decode_pool_entry(std::string_view piece, std::string_view pool_key) {
+    const std::string cipher = text::HexDecode(trimmed(piece));
+    if (cipher.empty()) {
+        return std::nullopt;
+    }
+    const std::string plain = text::Rc4(pool_key, cipher);
+    const auto parts = split(plain, kPartSeparator);
+    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) {
+        return std::nullopt;
+    }
+    return Credential{reversed(parts[0]), reversed(parts[1])};
+}
+
+std::optional<CredentialPool> parse_credential_pool(std::string_view reply,
+                                                    std::string_view pool_key) {
+    const auto pieces = split(trimmed(reply), kEntrySeparator);
+    if (pieces.size() < kMinPoolEntries) {
+        return std::nullopt;
+    }
+    std::vector<Credential> entries;
+    entries.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        auto entry = decode_pool_entry(piece, pool_key);
+        if (!entry) {
+            return std::nullopt;
+        }
+        entries.push_back(std::move(*entry));
+    }
+    return CredentialPool(std::move(entries));
+}
+
+std::optional<CredentialPool> LoadCredentialPool(const web::WebContext& context,
+                                                 const web::Endpoints& endpoints) {
+    if (endpoints.MakerService.empty()) {
+        return std::nullopt;
+    }
+    const std::string url = "http://" + endpoints.MakerService + std::string(kCredentialPoolPath);
+    return parse_credential_pool(web::HttpFetch(context, url), endpoints.PoolKey);
+}
+
+}  // namespace tovrel::shell

@@ -1,0 +1,203 @@
+#include "core/shell/settings.h"
+
+#include <optional>
+#include <system_error>
+
+#include "core/platform/replace_file.h"
+#include "core/shell/ini_file.h"
+#include "core/text/codepage.h"
+
+namespace tovrel::shell {
+namespace {
+
+constexpr std::string_view kOptionsSection = "DL_PIC";
+constexpr std::string_view kSaveSection = "SAVE";
+constexpr std::string_view kTrue = "真";
+constexpr std::string_view kFalse = "假";
+
+struct SettingKey {
+    std::string_view section;
+    std::string_view key;
+    std::optional<std::string_view> default_value;  // nullopt: not in the default file
+};
+
+// Every key of the file, in file order, with the value the default file gives it.
+// clang-format off
+constexpr SettingKey kSettingKeys[] = {
+    {kOptionsSection, "download",    kTrue},
+    {kOptionsSection, "taobao_only", kFalse},  // written by default, read by nothing
+    {kOptionsSection, "fall",        "3"},
+    {kOptionsSection, "qcl",         "1"},
+    {kOptionsSection, "qcllr",       ""},
+    {kOptionsSection, "zly",         "2"},
+    {kOptionsSection, "xsby",        "2"},
+    {kOptionsSection, "bmby",        std::nullopt},
+    {kOptionsSection, "qccx",        std::nullopt},
+    {kOptionsSection, "zdyzbb",      std::nullopt},
+    {kSaveSection,    "type",        "5"},
+};
+
+// The five special options: ticked is written "1", unticked "2".
+struct SpecialOption {
+    std::string_view key;
+    bool OptionControls::*box;
+};
+constexpr SpecialOption kSpecialOptions[] = {
+    {"zly",    &OptionControls::cut_long_alias},           // "选择框1"
+    {"xsby",   &OptionControls::drop_sale_properties},     // "选择框2"
+    {"bmby",   &OptionControls::drop_property_aliases},    // "选择框3"
+    {"qccx",   &OptionControls::remove_promotion_tables},  // "选择框4"
+    {"zdyzbb", &OptionControls::custom_to_standard},       // "选择框5"
+};
+// clang-format on
+
+std::string_view section_of(std::string_view key) {
+    for (const SettingKey& entry : kSettingKeys) {
+        if (entry.key == key) {
+            return entry.section;
+        }
+    }
+    return kOptionsSection;
+}
+
+std::string read_key(const std::filesystem::path& ini, std::string_view key,
+                     std::string_view fallback = {}) {
+    return read_ini_value(ini, section_of(key), key, fallback);
+}
+
+}  // namespace
+
+std::filesystem::path SettingsPath(const std::filesystem::path& home) {
+    return home / "options" / "options.ini";
+}
+
+std::string DefaultSettingsFile() {
+    std::string text;
+    std::string_view section;
+    auto add_line = [&text](std::string_view line) {
+        if (!text.empty()) {
+            text.append("\r\n");
+        }
+        text.append(line);
+    };
+    for (const SettingKey& entry : kSettingKeys) {
+        if (!entry.default_value) {
+            continue;
+        }
+        if (entry.section != section) {
+            section = entry.section;
+            add_line("[" + std::string(section) + "]");
+        }
+        add_line(std::string(entry.key) + "=" + std::string(*entry.default_value));
+    }
+    return text::Utf8ToGbk(text);
+}
+
+bool EnsureSettingsFile(const std::filesystem::path& home, std::string* error) {
+    const std::filesystem::path ini = SettingsPath(home);
+    std::error_code code;
+    if (std::filesystem::is_regular_file(ini, code)) {
+        return true;
+    }
+    std::filesystem::create_directories(ini.parent_path(), code);
+    if (code) {
+        if (error != nullptr) {
+            *error = "cannot create " + ini.parent_path().string() + ": " + code.message();
+        }
+        return false;
+    }
+    return platform::replace_file_contents(ini, DefaultSettingsFile(), error);
+}
+
+void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Settings& values) {
+    const bool download = read_key(ini, "download", kTrue) == kTrue;
+    controls.download_pictures = download;
+    values.download = download ? 1 : 0;
+
+    const std::string fall = read_key(ini, "fall");
+    if (fall.empty()) {
+        controls.failure_text = std::string(kFailureHandlingItems[2]);
+        values.failure_handling = 3;
+    } else if (fall == "1" || fall == "2" || fall == "3") {
+        const int handling = fall[0] - '0';
+        controls.failure_text = std::string(kFailureHandlingItems[handling - 1]);
+        values.failure_handling = handling;
+    }  // any other value leaves the combo box and the handling as they were
+
+    const std::string qcl = read_key(ini, "qcl");
+    if (qcl.empty() || qcl == "2") {
+        controls.links = LinkHandling::Remove;
+    } else if (qcl == "1") {
+        controls.links = LinkHandling::Keep;
+    } else if (qcl == "3") {
+        controls.links = LinkHandling::Replace;
+    }  // any other value changes no radio button
+
+    controls.link_replacement = read_key(ini, "qcllr");
+
+    for (const SpecialOption& option : kSpecialOptions) {
+        const std::string value = read_key(ini, option.key);
+        controls.*option.box = !value.empty() && value != "2";
+    }
+
+    const bool version4 = read_key(ini, "type") == "4";
+    controls.version = version4 ? VersionChoice::Taobao4 : VersionChoice::Taobao5;
+    values.version = version4 ? 4 : 5;
+}
+
+SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& controls,
+                        Settings& values, Ui& ui) {
+    SaveResult result;
+    auto write = [&](std::string_view key, std::string_view value) {
+        if (!write_ini_value(ini, section_of(key), key, value)) {
+            result.all_written = false;
+        }
+    };
+
+    write("download", controls.download_pictures ? kTrue : kFalse);
+    values.download = controls.download_pictures ? 1 : 0;
+
+    if (controls.failure_text.empty()) {
+        ui.show_message(kSettingsInfoTitle, kNoFailureHandlingText);
+        result.outcome = SaveOutcome::NoFailureHandling;
+        return result;
+    }
+    for (std::size_t i = 0; i < kFailureHandlingItems.size(); ++i) {
+        if (controls.failure_text == kFailureHandlingItems[i]) {
+            write("fall", std::to_string(i + 1));
+            values.failure_handling = static_cast<int>(i + 1);
+        }
+    }
+
+    switch (controls.links) {
+        case LinkHandling::Keep:
+            write("qcl", "1");
+            break;
+        case LinkHandling::Remove:
+            write("qcl", "2");
+            break;
+        case LinkHandling::Replace:
+        case LinkHandling::None:
+            write("qcl", "3");
+            if (controls.link_replacement.empty()) {
+                ui.show_message(kSettingsInfoTitle, kNoReplacementLinkText);
+                result.outcome = SaveOutcome::NoReplacementLink;
+                return result;
+            }
+            write("qcllr", controls.link_replacement);
+            break;
+    }
+
+    for (const SpecialOption& option : kSpecialOptions) {
+        write(option.key, controls.*option.box ? "1" : "2");
+    }
+
+    const bool version4 = controls.version == VersionChoice::Taobao4;
+    write("type", version4 ? "4" : "5");
+    values.version = version4 ? 4 : 5;
+
+    ui.show_message(kSavedTitle, kSavedText);
+    return result;
+}
+
+}  // namespace tovrel::shell

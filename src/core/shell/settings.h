@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/options_snapshot.h"
+#include "core/ui.h"
+
+namespace tovrel::shell {
+
+/// The items of the combo box "组合框1", in order; item n stands for failure handling n.
+inline constexpr std::array<std::string_view, 3> kFailureHandlingItems = {"保持不变", "删除图片",
+                                                                          "重新下载 仍失败删除"};
+
+/// Messages of "保存配置" (title, text).
+inline constexpr std::string_view kSettingsInfoTitle = "信息：";
+inline constexpr std::string_view kNoFailureHandlingText = "请设置图片下载失败处理方式";
+inline constexpr std::string_view kNoReplacementLinkText = "请填写待替换链接！";
+inline constexpr std::string_view kSavedTitle = "提示";
+inline constexpr std::string_view kSavedText = "已经保存！";
+
+/// The settings file below a run directory: options/options.ini.
+std::filesystem::path SettingsPath(const std::filesystem::path& home);
+
+/// The default settings file as it is written: GBK bytes, lines joined by CR LF, no line break
+/// after the last.
+std::string DefaultSettingsFile();
+
+/// Creates the folder "options" and the default settings file when options/options.ini is not a
+/// file. False (with the reason in error, when given) when it was missing and could not be made.
+bool EnsureSettingsFile(const std::filesystem::path& home, std::string* error = nullptr);
+
+/// Loads the settings file into the option controls and the Settings values, key by key, with
+/// the fallback of each key; an unreadable file reads as if every key were missing.
+void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Settings& values);
+
+/// How "保存配置" ended.
+enum class SaveOutcome {
+    Saved,              ///< every step ran; "已经保存！" was shown
+    NoFailureHandling,  ///< "组合框1" was empty; only `download` was written
+    NoReplacementLink,  ///< links to be replaced but "编辑框4" empty; the later keys kept
+};
+
+/// The result of SaveSettings.
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    bool all_written = true;  ///< false when some key could not be written to the file
+};
+
+/// Saves the option controls to the settings file key by key, in the order of the page, and
+/// updates the Settings values from them. Shows the stopping message or "已经保存！" through ui;
+/// a failed write is not shown, only returned.
+SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& controls,
+                        Settings& values, Ui& ui);
+
+}  // namespace tovrel::shell

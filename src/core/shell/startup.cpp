@@ -1,0 +1,36 @@
+#include "core/shell/startup.h"
+
+#include <utility>
+
+#include "core/platform/processor_affinity.h"
+#include "core/shell/settings.h"
+#include "core/shell/update_notice.h"
+
+namespace tovrel::shell {
+
+StartupResult RunStartup(const std::filesystem::path& home, const web::WebContext& context,
+                         Ui& ui) {
+    StartupResult result;
+    // A settings file that cannot be made is read key by key with every fallback later.
+    EnsureSettingsFile(home);
+
+    auto pool = LoadCredentialPool(context, context.endpoints);
+    if (!pool) {
+        ui.show_message(kPoolFailedTitle, kPoolFailedText);
+        return result;
+    }
+    result.pool = std::move(*pool);
+    result.outcome = StartupOutcome::Ready;
+
+    // Every thread of the process, the run's workers included, shares this one processor; the
+    // workers overlap their waits on the network. A refusal changes nothing else.
+    platform::ConfineToFirstProcessor();
+
+    if (update_available(result.pool)) {
+        ui.show_message(kUpdateNoticeTitle, kUpdateNoticeText);
+        result.update_notice = true;
+    }
+    return result;
+}
+
+}  // namespace tovrel::shell

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovrel::web {
+
+/// The outside services the program addresses, from options/endpoints.ini. Hosts are written
+/// host[:port]; LoginPageUrl is a full https address. An empty value means "not configured".
+struct Endpoints {
+    std::string MarketItemHost = "item.taobao.com";
+    std::string MallItemHost = "detail.tmall.com";
+    std::string MobileDetailHost = "hws.m.taobao.com";
+    std::string SkuSkipHost = "detailskip.taobao.com";
+    std::string PropsToolHost = "open.taobao.com";
+    std::string OpenApiGateway = "gw.api.taobao.com";
+    std::string LoginPageUrl = "https://login.taobao.com/member/login.jhtml";
+    std::string MakerService;
+    std::string ItemGetService;
+    std::string CategoryService;
+    std::string CaBundle;  ///< PEM of extra trusted authorities; "" trusts the system's only
+    std::string PoolKey;
+    std::string ItemBaseCipher;
+};
+
+/// Endpoints as loaded, and the one message to show when the file could not be used.
+struct EndpointsLoad {
+    Endpoints endpoints;
+    std::string message;  ///< "" when the file was read or is missing
+};
+
+/// home/options/endpoints.ini.
+std::filesystem::path endpoints_file(const std::filesystem::path& home);
+
+/// Parses the file text over the defaults; nothing, with the reason in error, when a line is
+/// neither a [section], a key=value, a ";" comment nor blank, or the text is not ASCII.
+std::optional<Endpoints> parse_endpoints(std::string_view text, std::string* error = nullptr);
+
+/// Loads home/options/endpoints.ini. A missing file gives the defaults silently; a file that
+/// cannot be read or parsed gives the defaults and a message. A relative CaBundle is taken
+/// relative to the options folder.
+EndpointsLoad load_endpoints(const std::filesystem::path& home);
+
+}  // namespace tovrel::web

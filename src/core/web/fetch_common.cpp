@@ -1,0 +1,89 @@
+#include "core/web/fetch_common.h"
+
+#include <algorithm>
+
+#include "core/text/markers.h"
+
+namespace tovrel::web {
+
+platform::TransferRequest base_transfer(const WebContext& ctx) {
+    platform::TransferRequest t;
+    t.ca_bundle_file = ctx.endpoints.CaBundle;
+    t.cancel = ctx.cancel;
+    return t;
+}
+
+void use_cookie_store(platform::TransferRequest& transfer, const CookieStore& store) {
+    // The whole store goes in as Netscape lines, so libcurl's engine picks, for the first
+    // address and for every redirect after it, exactly the cookies a browser would send.
+    transfer.cookie_engine = true;
+    for (const Cookie& c : store.snapshot()) {
+        std::string line = c.http_only ? "#HttpOnly_" : "";
+        line += c.host_only ? c.domain : "." + c.domain;
+        line += c.host_only ? "\tFALSE\t" : "\tTRUE\t";
+        line += c.path;
+        line += c.secure ? "\tTRUE\t" : "\tFALSE\t";
+        line += std::to_string(c.expires.value_or(0));
+        line += '\t' + c.name + '\t' + c.value;
+        transfer.cookie_seed.push_back(std::move(line));
+    }
+}
+
+void keep_received_cookies(CookieStore& store,
+                           const std::vector<platform::ReceivedCookie>& cookies) {
+    for (const platform::ReceivedCookie& c : cookies)
+        store.set_from_header(c.url, c.value);
+}
+
+std::vector<std::string> header_text_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (!text::trim(line).empty())
+            lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> block_lines(std::string_view block) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < block.size()) {
+        std::size_t end = block.find(kCrLf, start);
+        if (end == std::string_view::npos)
+            end = block.size();
+        lines.push_back(block.substr(start, end - start));
+        start = end + kCrLf.size();
+    }
+    return lines;
+}
+
+std::string reply_cookie_pairs(std::string_view block) {
+    std::string out;
+    if (block.find("Set-Cookie:") == std::string_view::npos)
+        return out;
+    for (std::string_view line : block_lines(block)) {
+        if (line.find("Set-Cookie") == std::string_view::npos ||
+            text::TextBetweenOpen(line, "=", ";").empty())
+            continue;
+        if (!out.empty())
+            out += "; ";
+        out += text::trim(text::TextBetweenOpen(line, "Set-Cookie:", ";"));
+    }
+    return out;
+}
+
+std::string without_blanks(std::string_view text) {
+    std::string out(text);
+    std::erase(out, ' ');
+    return out;
+}
+
+}  // namespace tovrel::web

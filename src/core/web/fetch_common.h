@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform/curl_transfer.h"
+#include "core/web/cookie_store.h"
+#include "core/web/web_context.h"
+
+// Pieces the four request routines share: turning the cookie store into what a transfer's
+// cookie engine starts with and back, and splitting header texts.
+
+namespace tovrel::web {
+
+/// CR LF, the line end of every header text.
+inline constexpr std::string_view kCrLf = "\r\n";
+
+/// A transfer that trusts the endpoints' extra authorities and stops on the context's token.
+platform::TransferRequest base_transfer(const WebContext& ctx);
+
+/// Lets the transfer carry the store's cookies the way a browser would, redirects included.
+void use_cookie_store(platform::TransferRequest& transfer, const CookieStore& store);
+
+/// Writes every cookie the replies set into the store, each for the address that set it.
+void keep_received_cookies(CookieStore& store,
+                           const std::vector<platform::ReceivedCookie>& cookies);
+
+/// The lines of a header text, split at line ends, empty lines left out.
+std::vector<std::string> header_text_lines(std::string_view text);
+
+/// The CR LF lines of a raw header block (the last one too when it has no line end).
+std::vector<std::string_view> block_lines(std::string_view block);
+
+/// The reply cookies of a raw header block as HttpFetch and HttpFetchCom hand them out: the
+/// name=value of each "Set-Cookie" line whose value is not empty and is followed by ";",
+/// joined by "; ".
+std::string reply_cookie_pairs(std::string_view block);
+
+/// Removes every blank (the threaded routines' proxy texts).
+std::string without_blanks(std::string_view text);
+
+}  // namespace tovrel::web

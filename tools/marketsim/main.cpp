@@ -1,0 +1,78 @@
+// marketsim --home DIR [--http-port N] [--https-port N]
+// Serves the local marketplace until SIGINT or SIGTERM; writes DIR/options/endpoints.ini and
+// the test authority beside it, and prints "marketsim http=<port> https=<port>".
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include <signal.h>
+
+#include "marketsim/server.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: marketsim --home DIR [--http-port N] [--https-port N]\n";
+
+bool parse_port(std::string_view text, int* port) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
+        return false;
+    }
+    *port = value;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home;
+    int http_port = 0;
+    int https_port = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--home" && has_value) {
+            home = argv[++i];
+        } else if (arg == "--http-port" && has_value && parse_port(argv[i + 1], &http_port)) {
+            ++i;
+        } else if (arg == "--https-port" && has_value && parse_port(argv[i + 1], &https_port)) {
+            ++i;
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (home.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    // Block the stop signals before any thread exists, so only sigwait() below sees them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    tovrel::marketsim::Server server;
+    std::string error;
+    if (!server.start(http_port, https_port, &error)) {
+        std::cerr << "marketsim: " << error << "\n";
+        return 1;
+    }
+    if (!server.write_endpoints(home, &error)) {
+        std::cerr << "marketsim: " << error << "\n";
+        return 1;
+    }
+    std::cout << "marketsim http=" << server.http_port() << " https=" << server.https_port()
+              << std::endl;
+
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    server.stop();
+    return 0;
+}
