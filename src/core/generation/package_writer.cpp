@@ -1,14 +1,9 @@
 #include "core/generation/package_writer.h"
 
-#include <atomic>
-#include <cerrno>
-#include <system_error>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "core/generation/package_format.h"
+#include "core/platform/replace_file.h"
 #include "core/text/codepage.h"
 
 namespace tovrel::generation {
@@ -64,41 +59,6 @@ std::string field_text(const PackageField& field) {
     return '"' + with_paired_quotes(text) + '"';
 }
 
-std::string failure(std::string_view what, const std::filesystem::path& path, int error_number) {
-    return std::string(what) + " " + path.string() + "：" +
-           std::generic_category().message(error_number);
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Creates a fresh temporary file beside the target; -1 with errno set when it cannot.
-int create_temporary(const std::filesystem::path& target, std::filesystem::path* temporary) {
-    static std::atomic<unsigned> counter{0};
-    const auto folder =
-        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
-                               "-" + std::to_string(counter++) + ".tmp");
-        const int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 bool AppendRow(RowsBuffer& rows, const ItemRecord& record, int version,
@@ -125,43 +85,9 @@ std::string serialize_package(const RowsBuffer& rows, int version) {
     return bytes;
 }
 
-bool replace_file(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    auto fail = [&](std::string_view what, int error_number) {
-        if (error != nullptr) {
-            *error = failure(what, path, error_number);
-        }
-        return false;
-    };
-    if (path.filename().empty()) {
-        return fail("无法写入文件", EISDIR);
-    }
-    std::filesystem::path temporary;
-    const int fd = create_temporary(path, &temporary);
-    if (fd < 0) {
-        return fail("无法创建文件", errno);
-    }
-    int error_number = 0;
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-        error_number = errno;
-    }
-    if (::close(fd) != 0 && error_number == 0) {
-        error_number = errno;
-    }
-    if (error_number == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int rename_error = errno;
-        ::unlink(temporary.c_str());
-        return fail("无法替换文件", rename_error);
-    }
-    if (error_number != 0) {
-        ::unlink(temporary.c_str());
-        return fail("无法写入文件", error_number);
-    }
-    return true;
-}
-
 bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows, int version,
                         std::string* error) {
-    return replace_file(path, serialize_package(rows, version), error);
+    return platform::replace_file_contents(path, serialize_package(rows, version), error);
 }
 
 }  // namespace tovrel::generation

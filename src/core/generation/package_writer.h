@@ -23,11 +23,6 @@ bool AppendRow(RowsBuffer& rows, const ItemRecord& record, int version,
 /// GBK lacks becomes "?".
 std::string serialize_package(const RowsBuffer& rows, int version);
 
-/// Writes the bytes to path, replacing any file of that name. The bytes go to a temporary file
-/// in the same folder first, which then takes the name, so a failed write leaves neither a
-/// partial file nor a damaged older one. False with a reason in *error when it fails.
-bool replace_file(const std::filesystem::path& path, std::string_view bytes, std::string* error);
-
 /// Writes the package of the rows for the version to path, replacing any file of that name.
 /// False with a reason in *error when it fails.
 bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows, int version,
