@@ -22,7 +22,8 @@ class Descriptor {
 public:
     Descriptor(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Descriptor() {
-        if (m_cd != kNoDescriptor) iconv_close(m_cd);
+        if (m_cd != kNoDescriptor)
+            iconv_close(m_cd);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -43,8 +44,12 @@ iconv_t big5_decoder() {
     return d.get();
 }
 
-bool is_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool is_digit(unsigned char b) { return b >= 0x30 && b <= 0x39; }
+bool is_lead(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
+bool is_digit(unsigned char b) {
+    return b >= 0x30 && b <= 0x39;
+}
 
 /// A growing output buffer written through a raw pointer; the string is sized by hand.
 class Writer {
@@ -53,7 +58,8 @@ public:
 
     /// Makes room for at least n more bytes.
     void reserve(std::size_t n) {
-        if (m_out.size() - m_used < n) m_out.resize(2 * m_out.size() + n);
+        if (m_out.size() - m_used < n)
+            m_out.resize(2 * m_out.size() + n);
     }
     /// Writes without a room check: call reserve first.
     void put(char c) { m_out[m_used++] = c; }
@@ -101,12 +107,14 @@ private:
 /// again on its own, so a bad lead byte never swallows a quote or a bracket.
 std::size_t bad_sequence_length(const unsigned char* p, std::size_t n, std::size_t i,
                                 bool four_byte_forms) {
-    if (!is_lead(p[i]) || i + 1 >= n) return 1;
+    if (!is_lead(p[i]) || i + 1 >= n)
+        return 1;
     const unsigned char c = p[i + 1];
     if (four_byte_forms && is_digit(c)) {
         // A four-byte sequence of the right shape that maps to nothing counts as one; a broken
         // shape gives back everything after its first byte.
-        if (i + 3 < n && is_lead(p[i + 2]) && is_digit(p[i + 3])) return 4;
+        if (i + 3 < n && is_lead(p[i + 2]) && is_digit(p[i + 3]))
+            return 4;
         return 1;
     }
     return c >= 0x80 && c != 0xFF ? 2 : 1;
@@ -114,14 +122,16 @@ std::size_t bad_sequence_length(const unsigned char* p, std::size_t n, std::size
 
 /// Decodes one sequence with iconv into w; the number of input bytes used, 0 when it fails.
 std::size_t decode_with_iconv(iconv_t cd, const unsigned char* p, std::size_t len, Writer& w) {
-    if (cd == kNoDescriptor) return 0;
+    if (cd == kNoDescriptor)
+        return 0;
     w.reserve(8 * len);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(reinterpret_cast<const char*>(p));
     std::size_t src_left = len;
     char* dst = w.cursor();
     std::size_t dst_left = w.room();
-    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) return 0;
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1))
+        return 0;
     w.advance(w.room() - dst_left);
     return len;
 }
@@ -131,7 +141,8 @@ std::size_t decode_with_iconv(iconv_t cd, const unsigned char* p, std::size_t le
 std::string GbkToUtf8(std::string_view gbk) {
     const std::size_t n = gbk.size();
     std::size_t i = utf8::ascii_prefix_length(gbk);
-    if (i == n) return std::string(gbk);
+    if (i == n)
+        return std::string(gbk);
 
     const auto& table = gbk_tables::decode_table();
     const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
@@ -176,7 +187,8 @@ std::string GbkToUtf8(std::string_view gbk) {
 std::string Big5ToUtf8(std::string_view big5) {
     const std::size_t n = big5.size();
     std::size_t i = utf8::ascii_prefix_length(big5);
-    if (i == n) return std::string(big5);
+    if (i == n)
+        return std::string(big5);
 
     const iconv_t cd = big5_decoder();
     const auto* p = reinterpret_cast<const unsigned char*>(big5.data());
@@ -192,12 +204,14 @@ std::string Big5ToUtf8(std::string_view big5) {
         // A run of double-byte characters goes to iconv in one call (a trail byte may be ASCII,
         // so the run is measured in characters); iconv stops at a sequence it cannot read.
         std::size_t j = i;
-        while (j < n && p[j] >= 0x80) j += is_lead(p[j]) ? 2 : 1;
-        if (j > n) j = n;
+        while (j < n && p[j] >= 0x80)
+            j += is_lead(p[j]) ? 2 : 1;
+        if (j > n)
+            j = n;
         while (i < j) {
             std::size_t done = 0;
             if (cd != kNoDescriptor) {
-                w.reserve(2 * (j - i) + 8);
+                w.reserve(4 * (j - i) + 8);  // more than any character needs
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 char* src = const_cast<char*>(big5.data() + i);
                 std::size_t src_left = j - i;
@@ -208,20 +222,24 @@ std::string Big5ToUtf8(std::string_view big5) {
                 done = (j - i) - src_left;
             }
             i += done;
-            if (i >= j) break;
+            if (i >= j)
+                break;
             w.append(kReplacement, 3);
             i += bad_sequence_length(p, n, i, false);
         }
-        if (i < j) i = j;
+        if (i < j)
+            i = j;
     }
     return w.take();
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    if (const auto nul = utf8.find('\0'); nul != std::string_view::npos) utf8 = utf8.substr(0, nul);
+    if (const auto nul = utf8.find('\0'); nul != std::string_view::npos)
+        utf8 = utf8.substr(0, nul);
     const std::size_t n = utf8.size();
     std::size_t i = utf8::ascii_prefix_length(utf8);
-    if (i == n) return std::string(utf8);
+    if (i == n)
+        return std::string(utf8);
 
     // GBK never takes more bytes than UTF-8: 2-, 3- and 4-byte characters become 2 or 1 bytes,
     // and an invalid sequence becomes one "?".
@@ -255,7 +273,8 @@ std::string SanitizeUtf8(std::string_view bytes) {
     if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
     const std::size_t bad = utf8::first_invalid(bytes);
-    if (bad == bytes.size()) return std::string(bytes);
+    if (bad == bytes.size())
+        return std::string(bytes);
 
     std::string out;
     out.reserve(bytes.size() + 16);

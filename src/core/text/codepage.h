@@ -9,12 +9,15 @@
 
 namespace tovrel::text {
 
-/// Decodes GBK bytes into UTF-8. A byte sequence that does not decode becomes U+FFFD; a lone
-/// 0x80 is the euro sign, as in code page 936. NUL bytes are kept.
+/// Decodes GBK bytes into UTF-8 (with the GB18030 decoder, so four-byte GB18030 sequences are
+/// read too). A byte sequence that does not decode becomes U+FFFD and decoding goes on; a lone
+/// 0x80 is the euro sign, as in code page 936. NUL bytes are kept. Unlike the byte arrays of
+/// the original, the result has no terminating zero byte: "a" gives "a".
 std::string GbkToUtf8(std::string_view gbk);
 
-/// Encodes UTF-8 text as GBK bytes, stopping at the first NUL. A character that GBK lacks, and
-/// a byte sequence that is not UTF-8, are written as "?".
+/// Encodes UTF-8 text as GBK bytes, stopping at the first NUL. The euro sign is 0x80 and the
+/// private use area maps to GBK's user-defined areas, as in code page 936. A character that GBK
+/// lacks, and each invalid UTF-8 sequence, are written as "?".
 std::string Utf8ToGbk(std::string_view utf8);
 
 /// Takes UTF-8 bytes from a service as program text: stops at the first NUL and turns invalid
@@ -28,8 +31,9 @@ std::string Big5ToUtf8(std::string_view big5);
 
 namespace tovrel::gbk {
 
-/// The number of bytes the UTF-8 text takes in GBK (a Chinese character counts 2; a character
-/// GBK lacks counts 1, as the "?" it becomes).
+/// The number of bytes the UTF-8 text takes in GBK: ASCII 1, a Chinese character 2, the euro
+/// sign 1; a character GBK lacks and an invalid sequence 1, as the "?" they become. Equals
+/// Utf8ToGbk(utf8).size() for text without NUL bytes.
 std::size_t byte_length(std::string_view utf8);
 
 /// The longest leading part of the UTF-8 text whose GBK form has at most max_bytes bytes;

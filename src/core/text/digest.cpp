@@ -21,9 +21,12 @@ std::string hex(std::string_view bytes, const char* digits) {
 }
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -32,7 +35,8 @@ int hex_value(char c) {
 std::string Md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1) return {};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1)
+        return {};
     return hex(std::string_view(reinterpret_cast<const char*>(digest), size), kLowerDigits);
 }
 
@@ -42,7 +46,8 @@ std::string ShortMd5(std::string_view bytes) {
 }
 
 std::string Rc4(std::string_view key, std::string_view data) {
-    if (key.empty()) return {};
+    if (key.empty())
+        return {};
     std::string out(data.size(), '\0');
     // RC4 sits in OpenSSL 3's legacy provider for EVP; the low-level routines still work
     // without loading it, they are only marked deprecated.
@@ -58,16 +63,20 @@ std::string Rc4(std::string_view key, std::string_view data) {
     return out;
 }
 
-std::string HexUpper(std::string_view bytes) { return hex(bytes, kUpperDigits); }
+std::string HexUpper(std::string_view bytes) {
+    return hex(bytes, kUpperDigits);
+}
 
 std::string HexDecode(std::string_view hex_text) {
-    if (hex_text.size() % 2 != 0) return {};
+    if (hex_text.size() % 2 != 0)
+        return {};
     std::string out;
     out.reserve(hex_text.size() / 2);
     for (std::size_t i = 0; i < hex_text.size(); i += 2) {
         const int hi = hex_value(hex_text[i]);
         const int lo = hex_value(hex_text[i + 1]);
-        if (hi < 0 || lo < 0) return {};
+        if (hi < 0 || lo < 0)
+            return {};
         out += static_cast<char>(hi << 4 | lo);
     }
     return out;

@@ -12,8 +12,9 @@ using text::utf8::Step;
 
 /// What Utf8ToGbk writes for one step takes this many bytes.
 std::size_t step_length(const Step& s, const EncodeTable& table) {
-    if (!s.valid || s.code_point >= 0x10000) return 1;  // "?"
-    return table[s.code_point] >= 0x100 ? 2 : 1;       // 0 is "?", below 0x100 one byte
+    if (!s.valid || s.code_point >= 0x10000)
+        return 1;                                 // "?"
+    return table[s.code_point] >= 0x100 ? 2 : 1;  // 0 is "?", below 0x100 one byte
 }
 
 /// Walks the text character by character, keeping the GBK byte count, while keep_going(i, g,
@@ -27,15 +28,18 @@ std::size_t walk(std::string_view utf8, KeepGoing keep_going) {
     std::size_t g = 0;
     while (i < n) {
         if (p[i] < 0x80) {
-            if (!keep_going(g, 1)) break;
+            if (!keep_going(g, 1))
+                break;
             ++i;
             ++g;
             continue;
         }
-        if (table == nullptr) table = &text::gbk_tables::encode_table();
+        if (table == nullptr)
+            table = &text::gbk_tables::encode_table();
         const Step s = text::utf8::decode(p + i, n - i);
         const std::size_t len = step_length(s, *table);
-        if (!keep_going(g, len)) break;
+        if (!keep_going(g, len))
+            break;
         g += len;
         i += s.length;
     }
@@ -54,7 +58,8 @@ std::size_t byte_length(std::string_view utf8) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
     std::size_t i = text::utf8::ascii_prefix_length(utf8);
-    if (i == n) return n;
+    if (i == n)
+        return n;
     const EncodeTable& table = text::gbk_tables::encode_table();
     std::size_t total = i;
     while (i < n) {

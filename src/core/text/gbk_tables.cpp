@@ -17,7 +17,8 @@ std::uint32_t read_le32(const unsigned char* p) {
 void build_decode_table(DecodeTable& table) {
     table.fill(0);
     const iconv_t cd = iconv_open("UTF-32LE", "GB18030");
-    if (cd == kNoDescriptor) return;
+    if (cd == kNoDescriptor)
+        return;
     // One call per lead byte over all its trail bytes; a code that does not decode is skipped
     // and the call goes on after it. Every code that decodes gives exactly one character.
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
@@ -25,7 +26,8 @@ void build_decode_table(DecodeTable& table) {
         unsigned trails[190];
         std::size_t count = 0;
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            if (trail == 0x7F) continue;
+            if (trail == 0x7F)
+                continue;
             codes[2 * count] = static_cast<char>(lead);
             codes[2 * count + 1] = static_cast<char>(trail);
             trails[count++] = trail;
@@ -43,9 +45,11 @@ void build_decode_table(DecodeTable& table) {
             for (std::size_t k = 0; k < decoded; ++k)
                 table[decode_index(lead, trails[done + k])] = read_le32(chars + 4 * k);
             done = count - src_left / 2;
-            if (rc != static_cast<std::size_t>(-1)) break;
-            if (src_left % 2 != 0 || errno == E2BIG) break;  // not expected: stop this lead
-            ++done;  // the code that did not decode
+            if (rc != static_cast<std::size_t>(-1))
+                break;
+            if (src_left % 2 != 0 || errno == E2BIG)
+                break;  // not expected: stop this lead
+            ++done;     // the code that did not decode
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
@@ -54,11 +58,13 @@ void build_decode_table(DecodeTable& table) {
 
 void build_encode_table(EncodeTable& table) {
     table.fill(0);
-    for (char32_t cp = 0; cp < 0x80; ++cp) table[cp] = static_cast<std::uint16_t>(cp);
+    for (char32_t cp = 0; cp < 0x80; ++cp)
+        table[cp] = static_cast<std::uint16_t>(cp);
     const iconv_t cd = iconv_open("GBK", "UTF-32LE");
     if (cd != kNoDescriptor) {
         for (std::uint32_t cp = 0x80; cp < 0x10000; ++cp) {
-            if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue;
             unsigned char src_bytes[4] = {static_cast<unsigned char>(cp & 0xFF),
                                           static_cast<unsigned char>(cp >> 8), 0, 0};
             unsigned char dst_bytes[8];

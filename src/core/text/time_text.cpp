@@ -33,7 +33,8 @@ LocalTime NowLocal() {
     const std::time_t tt = static_cast<std::time_t>(seconds.count());
     std::tm tm{};
     LocalTime t;
-    if (localtime_r(&tt, &tm) == nullptr) return t;
+    if (localtime_r(&tt, &tm) == nullptr)
+        return t;
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;
     t.day = tm.tm_mday;
@@ -47,24 +48,29 @@ LocalTime NowLocal() {
 std::string TimeStamp(const LocalTime& t) {
     std::string s = std::to_string(t.year) + "年" + std::to_string(t.month) + "月" +
                     std::to_string(t.day) + "日";
-    if (t.hour == 0 && t.minute == 0 && t.second == 0) return s;
+    if (t.hour == 0 && t.minute == 0 && t.second == 0)
+        return s;
     s += std::to_string(t.hour) + "时";
-    if (t.minute == 0 && t.second == 0) return s;
+    if (t.minute == 0 && t.second == 0)
+        return s;
     s += std::to_string(t.minute) + "分";
-    if (t.second == 0) return s;
+    if (t.second == 0)
+        return s;
     s += std::to_string(t.second) + "秒";
     return s;
 }
 
-std::string TimeStamp() { return TimeStamp(NowLocal()); }
+std::string TimeStamp() {
+    return TimeStamp(NowLocal());
+}
 
 std::string DateText(const LocalTime& t) {
     return std::to_string(t.year) + "-" + two_digits(t.month) + "-" + two_digits(t.day);
 }
 
 std::int64_t SecondsSince1970Beijing(const LocalTime& t) {
-    const std::int64_t days = days_from_civil(t.year, static_cast<unsigned>(t.month),
-                                              static_cast<unsigned>(t.day));
+    const std::int64_t days =
+        days_from_civil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
     return days * 86400 + std::int64_t{t.hour} * 3600 + std::int64_t{t.minute} * 60 + t.second -
            kBeijingOffsetSeconds;
 }
@@ -74,6 +80,8 @@ std::string UnixTimeText(bool milliseconds, const LocalTime& t) {
     return std::to_string(milliseconds ? seconds * 1000 + t.millisecond : seconds);
 }
 
-std::string UnixTimeText(bool milliseconds) { return UnixTimeText(milliseconds, NowLocal()); }
+std::string UnixTimeText(bool milliseconds) {
+    return UnixTimeText(milliseconds, NowLocal());
+}
 
 }  // namespace tovrel::text

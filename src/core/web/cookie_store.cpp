@@ -368,7 +368,9 @@ bool CookieStore::set_from_header(std::string_view url, std::string_view set_coo
     }
 
     std::optional<std::int64_t> expires_attr, max_age_attr;
-    std::optional<std::string> domain_attr;
+    // A plain string with a flag: gcc warns falsely about std::optional<std::string> here.
+    std::string domain_attr;
+    bool has_domain = false;
     cookie.path = default_path(request.path);
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::size_t at = parts[i].find('=');
@@ -390,6 +392,7 @@ bool CookieStore::set_from_header(std::string_view url, std::string_view set_coo
             }
             if (!d.empty()) {
                 domain_attr = text::ascii_lower(d);
+                has_domain = true;
             }
         } else if (key == "path") {
             cookie.path = value.starts_with('/') ? std::string(value) : default_path(request.path);
@@ -405,18 +408,18 @@ bool CookieStore::set_from_header(std::string_view url, std::string_view set_coo
 
     // A single label ("com", "localhost") stands in for a public suffix: a site may not set a
     // cookie for it, except for its own host name, which then stays host-only.
-    if (domain_attr && domain_attr->find('.') == std::string::npos) {
-        if (*domain_attr != request.host) {
+    if (has_domain && domain_attr.find('.') == std::string::npos) {
+        if (domain_attr != request.host) {
             return false;
         }
-        domain_attr.reset();
+        has_domain = false;
     }
-    if (domain_attr) {
-        if (!domain_match(request.host, *domain_attr)) {
+    if (has_domain) {
+        if (!domain_match(request.host, domain_attr)) {
             return false;  // a site may only set cookies for itself and the domains above it
         }
         cookie.host_only = false;
-        cookie.domain = *domain_attr;
+        cookie.domain = domain_attr;
     } else {
         cookie.domain = request.host;
     }

@@ -22,7 +22,7 @@ struct DecodeCase {
 TEST(GbkToUtf8, Cases) {
     const DecodeCase cases[] = {
         {"empty", "", ""},
-        // The program's strings carry no terminating zero byte (the spec's 0x61 0x00).
+        // The program's strings carry no terminating zero byte, unlike the old byte arrays.
         {"ascii without trailing zero", "a", "a"},
         {"nul bytes kept", "a\0b"s, "a\0b"s},
         {"chinese", "\xD6\xD0\xCE\xC4", "中文"},
@@ -34,13 +34,20 @@ TEST(GbkToUtf8, Cases) {
         {"four-byte gb18030", "\x81\x30\x81\x30", "\xC2\x80"},
         {"truncated at end", "a\xD6", "a" + kFffd},
         {"truncated after chinese", "\xD6\xD0\xCE", "中" + kFffd},
-        {"0xFF", "a\xFF" "b", "a" + kFffd + "b"},
+        {"0xFF",
+         "a\xFF"
+         "b",
+         "a" + kFffd + "b"},
         // A bad second byte that is ASCII is read again on its own: no quote is swallowed.
         {"lead before blank", "\x81 x", kFffd + " x"},
         {"lead before quote", "\xD6\"", kFffd + "\""},
         {"lead before DEL", "\xD6\x7F", kFffd + "\x7F"},
         {"broken four-byte shape", "\x81\x30x", kFffd + "0x"},
-        {"trail byte range mixed with ascii", "\xD6\xD0" "A\xCE\xC4" "b", "中A文b"},
+        {"trail byte range mixed with ascii",
+         "\xD6\xD0"
+         "A\xCE\xC4"
+         "b",
+         "中A文b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +73,10 @@ TEST(Utf8ToGbk, Cases) {
         {"yen sign lacks in gbk", "¥5", "?5"},
         {"outside the bmp", "a😀b", "a?b"},
         {"private use area", "\xEE\x80\x80", "\xAA\xA1"},
-        {"invalid byte", "a\xFF" "b", "a?b"},
+        {"invalid byte",
+         "a\xFF"
+         "b",
+         "a?b"},
         {"truncated sequence", "\xE4\xB8", "?"},
         {"truncated then ascii", "\xE4\xB8x", "?x"},
         {"lone continuation bytes", "\x80\x80", "??"},
@@ -80,7 +90,8 @@ TEST(Utf8ToGbk, Cases) {
 }
 
 TEST(Codepage, ChineseRoundTrip) {
-    const std::string text = "宝贝标题：2015新款女装 连衣裙（红色）；价格￥128.00元\r\n颜色分类:黑色";
+    const std::string text =
+        "宝贝标题：2015新款女装 连衣裙（红色）；价格￥128.00元\r\n颜色分类:黑色";
     const std::string gbk = Utf8ToGbk(text);
     EXPECT_EQ(gbk.size(), gbk::byte_length(text));
     EXPECT_EQ(GbkToUtf8(gbk), text);
@@ -114,19 +125,25 @@ TEST(Codepage, DecodersWorkOnSeveralThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             int good = 0;
-            for (int i = 0; i < 500; ++i) good += GbkToUtf8(gbk) == "多线程解码测试 abc 中文";
+            for (int i = 0; i < 500; ++i)
+                good += GbkToUtf8(gbk) == "多线程解码测试 abc 中文";
             ok[t] = good;
         });
     }
-    for (auto& th : threads) th.join();
-    for (int good : ok) EXPECT_EQ(good, 500);
+    for (auto& th : threads)
+        th.join();
+    for (int good : ok)
+        EXPECT_EQ(good, 500);
 }
 
 TEST(SanitizeUtf8, Cases) {
     const EncodeCase cases[] = {
         {"valid kept", "中文 abc", "中文 abc"},
         {"stops at nul", "ab\0cd"s, "ab"},
-        {"invalid byte", "a\xFF" "b", "a" + kFffd + "b"},
+        {"invalid byte",
+         "a\xFF"
+         "b",
+         "a" + kFffd + "b"},
         {"truncated", "中\xE6\x96", "中" + kFffd},
         {"overlong", "\xC0\xAF", kFffd + kFffd},
     };
@@ -209,7 +226,8 @@ TEST(GbkWidth, FullAndHalfWidth) {
     EXPECT_EQ(gbk::to_half_width("ａ　Ｂ！～"), "a B!~");
     EXPECT_EQ(gbk::to_half_width("中，１x。"), "中,1x。");  // U+3002 has no half-width form here
     std::string ascii;
-    for (char c = 0x20; c < 0x7F; ++c) ascii += c;
+    for (char c = 0x20; c < 0x7F; ++c)
+        ascii += c;
     EXPECT_EQ(gbk::to_half_width(gbk::to_full_width(ascii)), ascii);
     // The alias rule: full width, 16 bytes, back to half width.
     EXPECT_EQ(gbk::to_half_width(gbk::prefix(gbk::to_full_width("abcdefghijklmnopq"), 16)),

@@ -10,9 +10,9 @@ namespace {
 
 std::string gzip(const std::string& data) {
     z_stream zs{};
-    EXPECT_EQ(deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
-                           Z_DEFAULT_STRATEGY),
-              Z_OK);
+    EXPECT_EQ(
+        deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
     std::string out(deflateBound(&zs, data.size()) + 64, '\0');
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     zs.avail_in = static_cast<uInt>(data.size());
@@ -78,7 +78,8 @@ TEST(GzipInflate, BadChecksumKeepsTheOutput) {
 TEST(GzipInflate, DamagedStreamStopsWithoutHarm) {
     const std::string data = sample(200000);
     std::string packed = gzip(data);
-    for (std::size_t i = packed.size() / 2; i < packed.size() / 2 + 64; ++i) packed[i] = '\xFF';
+    for (std::size_t i = packed.size() / 2; i < packed.size() / 2 + 64; ++i)
+        packed[i] = '\xFF';
     const std::string out = GzipInflate(packed);
     // What came before the damage is intact; what the damage decodes to is unknowable.
     EXPECT_LT(out.size(), data.size());

@@ -44,7 +44,8 @@ TEST(TextBetween, Cases) {
 TEST(TextBetween, StartPositionCountsGbkBytesAfterChinesePrefix) {
     // 2500 Chinese characters fill the first 5000 GBK bytes (7500 UTF-8 bytes).
     std::string page;
-    for (int i = 0; i < 2500; ++i) page += "中";
+    for (int i = 0; i < 2500; ++i)
+        page += "中";
     const std::string early = "title\":\"early\"";
     const std::string late = "title\":\"late\"";
     EXPECT_EQ(TextBetween(early + page + late, "title#引号:#引号", "#引号", 5000), "late");

@@ -112,7 +112,7 @@ TEST(PatternMatcherTest, InvalidUtf8InTheTextNeitherFailsNorHidesLaterMatches) {
 
 TEST(PatternMatcherTest, ARunawaySearchKeepsTheMatchesFoundBeforeIt) {
     PatternMatcher matcher;
-    ASSERT_TRUE(matcher.create(R"(^(\w+\s?)*$)"));
+    ASSERT_TRUE(matcher.create(R"(^(\w+ ?)*$)"));
     // The first line matches; the second sends the search into exponential backtracking, which
     // the engine's limits cut short.
     EXPECT_EQ(matcher.search("ok fine\n" + std::string(200'000, 'a') + "!\nlast"), 1u);

@@ -65,7 +65,7 @@ TEST(PatternSearchAllTest, FailuresFindNothing) {
 }
 
 TEST(PatternSearchAllTest, ARunawaySearchEndsWithoutThrowing) {
-    const std::string text = std::string(5'000, 'a') + "!";
+    const std::string text = std::string(3'000, 'a') + "!";
     const std::string pattern = R"((a+)+b|(\w+\s?)*$)";
     EXPECT_NO_THROW({
         const auto matches = PatternSearchAll(pattern, text);

@@ -29,7 +29,7 @@ struct StampCase {
 
 TEST(TimeStamp, LeavesOutZeroParts) {
     const StampCase cases[] = {
-        {"spec example", at(2015, 4, 1, 9, 5, 0), "2015年4月1日9时5分"},
+        {"morning example", at(2015, 4, 1, 9, 5, 0), "2015年4月1日9时5分"},
         {"all parts", at(2015, 4, 1, 9, 5, 7), "2015年4月1日9时5分7秒"},
         {"zero minutes and seconds", at(2015, 4, 1, 9, 0, 0), "2015年4月1日9时"},
         {"zero minutes kept before seconds", at(2015, 4, 1, 9, 0, 7), "2015年4月1日9时0分7秒"},
@@ -60,7 +60,7 @@ struct UnixCase {
 
 TEST(UnixTimeText, CountsFromBeijingEpoch) {
     const UnixCase cases[] = {
-        {"spec example", at(1970, 1, 2, 8, 0, 0, 250), true, "86400250"},
+        {"second day, quarter second", at(1970, 1, 2, 8, 0, 0, 250), true, "86400250"},
         {"seconds drop milliseconds", at(1970, 1, 2, 8, 0, 0, 250), false, "86400"},
         {"epoch", at(1970, 1, 1, 8, 0, 0), false, "0"},
         {"before the epoch", at(1970, 1, 1, 7, 59, 59), false, "-1"},
