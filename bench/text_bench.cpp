@@ -16,26 +16,24 @@ namespace {
 
 using namespace tovrel::text;
 
-const std::string& page(const char* name) {
-    static std::string mall, ordinary, listing;
-    std::string& slot = name[0] == 'm' ? mall : name[0] == 'o' ? ordinary : listing;
-    if (slot.empty()) {
-        std::ifstream in(std::string(TOVREL_REALPAGES_DIR) + "/" + name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        slot = bytes.str();
-    }
-    return slot;
+std::string load_page(const char* name) {
+    std::ifstream in(std::string(TOVREL_REALPAGES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 const std::string& mall_page() {
-    return page("mall-item-2017-rendered.html");
+    static const std::string text = load_page("mall-item-2017-rendered.html");
+    return text;
 }
 const std::string& ordinary_page() {
-    return page("ordinary-item-2017-rendered.html");
+    static const std::string text = load_page("ordinary-item-2017-rendered.html");
+    return text;
 }
 const std::string& listing_page() {
-    return page("shop-search-tmall-2018.html");
+    static const std::string text = load_page("shop-search-tmall-2018.html");
+    return text;
 }
 
 constexpr const char* kMallSkuPattern =

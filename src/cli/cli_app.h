@@ -19,9 +19,9 @@ enum ExitCode : int {
 
 /// What a command line runs with; main() takes it from the process, tests make their own.
 struct CliEnvironment {
-    std::ostream& out;                       ///< activity-log lines, help
-    std::ostream& err;                       ///< message boxes, usage errors
-    std::filesystem::path executable_folder;  ///< the home when neither --home nor the variable
+    std::ostream& out;                         ///< activity-log lines, help
+    std::ostream& err;                         ///< message boxes, usage errors
+    std::filesystem::path executable_folder;   ///< the home when neither --home nor the variable
     std::optional<std::string> home_variable;  ///< $TOVREL_HOME, when set
     const std::atomic<bool>* interrupted = nullptr;  ///< becomes true on Ctrl-C
 };

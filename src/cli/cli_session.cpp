@@ -8,12 +8,15 @@ namespace tovrel::cli {
 namespace {
 
 constexpr std::string_view kEndpointsMessageTitle = "信息：";
-constexpr std::string_view kCookieFile = "options/cookies.txt";
+constexpr std::string_view kOptionsFolder = "options";
+constexpr std::string_view kCookieFile = "cookies.txt";
 
 }  // namespace
 
 CliSession::CliSession(std::filesystem::path home, const CliEnvironment& env)
-    : m_home(std::move(home)), m_ui(env.out, env.err), m_cookies(m_home / kCookieFile) {}
+    : m_home(std::move(home)),
+      m_ui(env.out, env.err),
+      m_cookies(m_home / kOptionsFolder / kCookieFile) {}
 
 bool CliSession::start() {
     auto loaded = web::load_endpoints(m_home);

@@ -20,11 +20,11 @@ void CliUi::show_message(std::string_view title, std::string_view text) {
 
 void CliUi::open_completion_window(const RunCounts& counts) {
     using namespace generation;
-    const std::string text = std::string(kCompletionHeading) + ' ' +
-                             std::string(kCompletionTotal) + std::to_string(counts.total) + ' ' +
-                             std::string(kCompletionSuccesses) +
-                             std::to_string(counts.successes) + ' ' +
-                             std::string(kCompletionFailures) + std::to_string(counts.failures);
+    const std::string text = std::string(kCompletionHeading) + ' ' + std::string(kCompletionTotal) +
+                             std::to_string(counts.total) + ' ' +
+                             std::string(kCompletionSuccesses) + std::to_string(counts.successes) +
+                             ' ' + std::string(kCompletionFailures) +
+                             std::to_string(counts.failures);
     show_message(kCompletionCaption, text);
 }
 

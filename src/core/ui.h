@@ -39,8 +39,12 @@ public:
     /// Opens the completion window of a run with its counts; called from a worker or the
     /// thread that stopped the run, so a window must hand it to its own thread.
     virtual void open_completion_window(const RunCounts&) {}
-    /// Tells the window that a run started (true) or ended (false), to switch its controls.
+    /// Tells the window that a run started (true) or ended (false), to switch its controls;
+    /// the end comes from whichever thread ended the run.
     virtual void run_state_changed(bool /*running*/) {}
+    /// Asks which pages of a listing of page_count pages to read (the page-range question);
+    /// an answer has passed the question's checks. Nothing when no one can answer.
+    virtual std::optional<PageRange> ask_page_range(int /*page_count*/) { return std::nullopt; }
 };
 
 /// A Ui that ignores everything; for callers that have no window and want no output.

@@ -10,6 +10,7 @@
 
 #include <signal.h>
 
+#include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
 
 namespace {
@@ -51,7 +52,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Block the stop signals before any thread exists, so only sigwait() below sees them.
+    // A shell starts background jobs with SIGINT ignored, and an ignored signal never reaches
+    // sigwait(); take the default back. Then block the stop signals before any thread exists,
+    // so only sigwait() below sees them.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stop_signals;
     sigemptyset(&stop_signals);
     sigaddset(&stop_signals, SIGINT);
@@ -59,6 +64,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     tovrel::marketsim::Server server;
+    tovrel::marketsim::add_pool_routes(server);
     std::string error;
     if (!server.start(http_port, https_port, &error)) {
         std::cerr << "marketsim: " << error << "\n";

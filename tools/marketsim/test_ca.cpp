@@ -46,7 +46,7 @@ const Extension kServerExtensions[] = {
     {NID_basic_constraints,        "critical,CA:FALSE"},
     {NID_key_usage,                "critical,digitalSignature,keyEncipherment"},
     {NID_ext_key_usage,            "serverAuth"},
-    {NID_subject_alt_name,         "IP:127.0.0.1,DNS:localhost"},
+    {NID_subject_alt_name,         "IP:127.0.0.1,DNS:localhost,DNS:*.shop.localhost"},
     {NID_subject_key_identifier,   "hash"},
     {NID_authority_key_identifier, "keyid:always"},
 };

@@ -129,8 +129,12 @@ bool request_is_clean(const TransferRequest& r) {
         has_control_characters(r.cookie) || has_control_characters(r.user_agent) ||
         has_control_characters(r.proxy))
         return false;
-    return std::none_of(r.headers.begin(), r.headers.end(),
-                        [](const std::string& h) { return has_control_characters(h); });
+    // A tab is allowed inside a header value; a line break would start a header of its own.
+    return std::none_of(r.headers.begin(), r.headers.end(), [](const std::string& h) {
+        return std::any_of(h.begin(), h.end(), [](char c) {
+            return c != '\t' && has_control_characters(std::string_view(&c, 1));
+        });
+    });
 }
 
 void set_method_and_body(CURL* easy, const TransferRequest& r) {
@@ -275,6 +279,12 @@ TransferResult perform_transfer(const TransferRequest& r) {
     for (const std::string& h : r.headers)
         headers = curl_slist_append(headers, h.c_str());
     headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+    // libcurl sends "Accept: */*" of its own; every routine decides its Accept line itself.
+    const bool has_accept = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) {
+        return starts_with_ignoring_case(h, "accept:");
+    });
+    if (!has_accept)
+        headers = curl_slist_append(headers, "Accept:");
 
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

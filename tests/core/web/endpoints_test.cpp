@@ -46,13 +46,14 @@ TEST(Endpoints, ReadsTheSimulatorsFile) {
 }
 
 TEST(Endpoints, ParsesCommentsBlanksUnknownKeysAndCase) {
-    const auto e = parse_endpoints("; a comment\r\n\r\n[endpoints]\r\n  mallitemhost = m.test:81 \r\n"
-                                   "Unknown=1\r\nMarketItemHost=\r\n[Other]\r\nPoolKey=no\r\n"
-                                   "[KEYS]\r\nPoolKey=yes\r\n[TLS]\r\nCaBundle=ca.pem");
+    const auto e = parse_endpoints(
+        "; a comment\r\n\r\n[endpoints]\r\n  mallitemhost = m.test:81 \r\n"
+        "Unknown=1\r\nMarketItemHost=\r\n[Other]\r\nPoolKey=no\r\n"
+        "[KEYS]\r\nPoolKey=yes\r\n[TLS]\r\nCaBundle=ca.pem");
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->MallItemHost, "m.test:81");
     EXPECT_EQ(e->MarketItemHost, "item.taobao.com");  // empty value keeps the default
-    EXPECT_EQ(e->PoolKey, "yes");                      // keys of other sections are not read
+    EXPECT_EQ(e->PoolKey, "yes");                     // keys of other sections are not read
     EXPECT_EQ(e->CaBundle, "ca.pem");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/web_sim.h"
 
@@ -77,13 +78,15 @@ TEST_F(HttpFetchTest, MethodsAndBodies) {
 
 TEST_F(HttpFetchTest, CallersLinesReplaceTheDefaults) {
     HttpFetchOptions o;
-    o.header_lines = "accept: text/html\r\nReferer: http://from.test/\r\n"
-                     "Accept-Language: en\r\nX-Extra: 1\r\n";
+    o.header_lines =
+        "accept: text/html\r\nReferer: http://from.test/\r\n"
+        "Accept-Language: en\r\nX-Extra: 1\r\n";
     const std::string echo = HttpFetch(sim.context(), sim.http("/echo"), o);
     const std::vector<std::string> headers = test::echo_headers(echo);
     EXPECT_EQ(std::count_if(headers.begin(), headers.end(),
-                            [](const std::string& h) { return h.rfind("Accept", 0) == 0 ||
-                                                              h.rfind("accept", 0) == 0; }),
+                            [](const std::string& h) {
+                                return h.rfind("Accept", 0) == 0 || h.rfind("accept", 0) == 0;
+                            }),
               2);
     EXPECT_EQ(test::echo_header(echo, "Referer"), "http://from.test/");
     EXPECT_EQ(test::echo_header(echo, "Accept-Language"), "en");
@@ -95,12 +98,13 @@ TEST_F(HttpFetchTest, CookieFlowThroughTheStore) {
     std::string reply_cookies = "untouched";
     HttpFetchOptions o;
     o.reply_cookies = &reply_cookies;
-    // Three cookies: an ordinary one, one without ";" after the value and one set empty.
+    // Three cookies: an ordinary one, one without ";" after the value and one set empty. Only
+    // the first is a reply cookie; the store keeps all three, as a browser does.
     const std::string url = sim.http("/set-cookie?new=2&raw=bare%3D3&empty=");
     HttpFetch(sim.context(), url, o);
     EXPECT_EQ(sim.server.requests().back().cookie, "kept=1");
     EXPECT_EQ(reply_cookies, "new=2");
-    EXPECT_EQ(sim.cookies.cookies_for(sim.http("/")), "kept=1; new=2; bare=3");
+    EXPECT_EQ(sim.cookies.cookies_for(sim.http("/")), "kept=1; new=2; bare=3; empty=");
 }
 
 TEST_F(HttpFetchTest, AGivenCookieLeavesTheStoreAloneUnlessAskedToStore) {

@@ -1,0 +1,128 @@
+#include "cli/generate_command.h"
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <system_error>
+
+#include "cli/arguments.h"
+#include "cli/cli_session.h"
+#include "core/generation/generation_run.h"
+#include "core/generation/package_path.h"
+#include "core/generation/standard_item_pipeline.h"
+#include "core/itemlist/item_list.h"
+#include "core/itemlist/list_file.h"
+#include "core/options_snapshot.h"
+#include "core/platform/replace_file.h"
+#include "core/shell/settings.h"
+
+namespace tovrel::cli {
+namespace {
+
+constexpr std::string_view kListFileOption = "--list-file";
+constexpr std::string_view kOutOption = "--out";
+constexpr std::array<std::string_view, 2> kOptions = {kListFileOption, kOutOption};
+
+// How often the wait for the run looks at Ctrl-C.
+constexpr std::chrono::milliseconds kInterruptPoll{50};
+
+// Loads the options snapshot the way the settings page holds it after start-up.
+void load_options(const std::filesystem::path& home, OptionsSnapshot& snapshot) {
+    OptionControls controls;
+    Settings values;
+    shell::LoadSettings(shell::SettingsPath(home), controls, values);
+    snapshot.set(controls);
+    snapshot.set_settings(values);
+}
+
+// Writes the rows that are left back to the list file; an empty list leaves an empty file.
+void rewrite_list_file(const itemlist::ItemList& list, const std::filesystem::path& file, Ui& ui) {
+    bool written = false;
+    if (list.empty()) {
+        written = platform::replace_file_contents(file, "");
+    } else {
+        written =
+            itemlist::export_list_file(list, file).outcome == itemlist::ExportOutcome::Written;
+    }
+    if (!written) {
+        const auto failed = itemlist::kExportFailedMessage;
+        ui.show_message(failed.title, failed.text);
+    }
+}
+
+bool interrupted(const CliEnvironment& env) {
+    return env.interrupted != nullptr && env.interrupted->load();
+}
+
+}  // namespace
+
+int RunGenerateCommand(const CommandContext& context) {
+    const Command* self = find_command("generate");
+    std::string problem;
+    const auto parsed = parse_arguments(context.args, kOptions, &problem);
+    if (!parsed) {
+        return usage_error(context.env.err, problem, self);
+    }
+    if (!parsed->positional.empty()) {
+        return usage_error(context.env.err, "unexpected argument " + parsed->positional.front(),
+                           self);
+    }
+    const auto list_option = parsed->option(kListFileOption);
+    if (!list_option || list_option->empty()) {
+        return usage_error(context.env.err, "--list-file FILE is required", self);
+    }
+    const std::filesystem::path list_file = *list_option;
+
+    CliSession session(context.home, context.env);
+    if (!session.start()) {
+        return kExitStartupFailed;
+    }
+    CliUi& ui = session.ui();
+
+    itemlist::ItemList list;
+    const auto imported = itemlist::import_list_file(list_file, list);
+    if (!imported.ok) {
+        const auto failed = imported.message();
+        ui.show_message(failed.title, failed.text);
+        return kExitNotDone;
+    }
+
+    generation::PackagePath path;
+    if (const auto out = parsed->option(kOutOption)) {
+        std::error_code ignored;
+        const auto absolute = std::filesystem::absolute(*out, ignored);
+        if (!path.choose(absolute.empty() ? *out : absolute.string(), ui)) {
+            return kExitNotDone;
+        }
+    }
+
+    OptionsSnapshot options;
+    load_options(context.home, options);
+    generation::StandardItemPipeline pipeline;
+    generation::GenerationRun run({ui,
+                                   list,
+                                   path,
+                                   session.pool(),
+                                   options,
+                                   pipeline,
+                                   session.cookies(),
+                                   session.endpoints(),
+                                   {},
+                                   {}});
+    if (run.start() != generation::StartOutcome::Started) {
+        return kExitNotDone;
+    }
+    bool stop_asked = false;
+    while (!run.wait_until_idle(kInterruptPoll)) {
+        // Ctrl-C answers the stop question with 是: write what is finished.
+        if (!stop_asked && interrupted(context.env)) {
+            stop_asked = true;
+            run.stop(StopAnswer::Yes);
+        }
+    }
+    rewrite_list_file(list, list_file, ui);
+    session.cookies().flush();
+    return run.outcome() == generation::RunOutcome::Written ? kExitDone : kExitNotDone;
+}
+
+}  // namespace tovrel::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/command_table.h"
+
+namespace tovrel::cli {
+
+/// tovrel-cli generate --list-file FILE [--out PATH]: runs a generation over the rows of FILE
+/// and rewrites FILE with the rows that were not written. Exit 0 when the package file was
+/// written, 1 when not, 2 for a usage error, 3 when the start-up failed.
+int RunGenerateCommand(const CommandContext& context);
+
+}  // namespace tovrel::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/web/endpoints.h"
+
+// The SKU list of an item ("<price>:<stock>::<pid>:<vid>;…;" per SKU, the SKU found last first)
+// and the per-SKU stock service that ordinary items need for their stock and location.
+
+namespace tovrel::generation {
+
+/// One SKU found on an ordinary page: its "pid:vid;pid:vid" key and its price.
+struct PageSku {
+    std::string key;
+    std::string price;
+};
+
+/// The SKU list of a mall page, pairs with a negative property and value id removed.
+std::string MallSkuProps(std::string_view page);
+
+/// The SKUs of an ordinary page: the matches of the first SKU pattern, or of the second when
+/// the first finds none.
+std::vector<PageSku> OrdinaryPageSkus(std::string_view page);
+
+/// The stock service address without its scheme ("//host/path?query"): the page's
+/// wholeSibUrl, else SkuSkipHost + "/json/sib.htm".
+std::string SibAddress(std::string_view page, std::string_view sku_skip_host);
+
+/// The request lines sent to the stock service, joined by CR LF (none after the last).
+std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item_id);
+
+/// The stock of one SKU in the stock service's answer; "" when the answer does not list it.
+std::string SibSkuStock(std::string_view sib, std::string_view key);
+
+/// The SKU list of an ordinary page with the stocks from the stock service's answer.
+std::string OrdinarySkuProps(const std::vector<PageSku>& skus, std::string_view sib);
+
+}  // namespace tovrel::generation

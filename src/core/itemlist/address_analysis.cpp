@@ -1,0 +1,118 @@
+#include "core/itemlist/address_analysis.h"
+
+#include <string>
+
+#include "core/generation/activity_log.h"
+#include "core/itemlist/address_markers.h"
+#include "core/itemlist/listing_reader.h"
+#include "core/itemlist/listing_texts.h"
+#include "core/itemlist/page_range.h"
+#include "core/itemlist/shop_page_text.h"
+#include "core/text/markers.h"
+
+namespace tovrel::itemlist {
+namespace {
+
+// The listing reader always runs as thread 1 when address analysis starts it.
+constexpr int kReaderThread = 1;
+
+AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address) {
+    const generation::ActivityLog log(ctx.web.ui);
+    const std::string page = FetchShopPageText(ctx.web, address);
+    std::string id = FindItemId(page);
+    std::string title = id.empty() ? std::string() : FindTitle(page);
+    if (id.empty() || text::trim(title).empty()) {
+        log.append(kLogWrongItemAddress);
+        return AnalysisOutcome::WrongAddress;
+    }
+    ctx.list.add({std::move(title), "", std::string(address), std::move(id)});
+    return AnalysisOutcome::ItemAdded;
+}
+
+// The counts of the first page, the page total, the page-range question and the reading.
+AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
+                             std::string_view page, std::string_view no_items) {
+    const generation::ActivityLog log(ctx.web.ui);
+    log.append({kLogCountStart, ItemCountText(page), kLogCountEnd});
+    const std::string total = PageTotalText(page);
+    const int pages = page_number_value(total);
+    // A total that does not read as a positive number names no page to read.
+    if (pages <= 0) {
+        log.append(no_items);
+        return AnalysisOutcome::NoItems;
+    }
+    log.append({kLogPagesStart, total, kLogPagesMiddle, total, kLogPagesEnd});
+    ctx.state.PageCount = pages;
+    ctx.state.PageNext = 0;
+    if (ctx.state.PageCount > kPageLimit) {
+        const auto range = ctx.web.ui.ask_page_range(ctx.state.PageCount);
+        if (!range || CheckPageRange(*range, ctx.state.PageCount) != PageRangeVerdict::Accepted)
+            return AnalysisOutcome::NoPageRange;
+        ctx.state.PageCount = range->last;
+        ctx.state.PageNext = range->first - 1;
+    }
+    ReadListingPages(ctx, mode, kReaderThread);
+    return AnalysisOutcome::ListingRead;
+}
+
+AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address) {
+    const generation::ActivityLog log(ctx.web.ui);
+    log.append(kLogAnalysing);
+    ListingState& state = ctx.state;
+    state.SearchHost = ShopHostOf(address);
+    const std::string& host = state.SearchHost;
+    if (host.empty() || host == ctx.web.endpoints.MarketItemHost ||
+        host == ctx.web.endpoints.MallItemHost) {
+        log.append(kLogWrongShopAddress);
+        return AnalysisOutcome::WrongAddress;
+    }
+    const std::string page =
+        FetchShopPageText(ctx.web, "https://" + host + "/" + host + "/search.htm?search=y");
+    if (page.empty()) {
+        log.append(kLogWrongShopAddress);
+        return AnalysisOutcome::WrongAddress;
+    }
+    return read_listing(ctx, shell::CollectMode::Shop, page, kLogShopEmpty);
+}
+
+AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address) {
+    const generation::ActivityLog log(ctx.web.ui);
+    log.append(kLogAnalysing);
+    ListingState& state = ctx.state;
+    state.SearchHost = ShopHostOf(address);
+    CategoryAddress category = RecogniseCategory(address, state.SearchHost);
+    state.SearchKind = category.kind;
+    state.SearchBase = std::move(category.base);
+    if (state.SearchBase.empty()) {
+        log.append(kLogWrongCategoryAddress);
+        return AnalysisOutcome::WrongAddress;
+    }
+    const std::string page =
+        FetchShopPageText(ctx.web, listing_page_address(shell::CollectMode::List, state, 1));
+    if (page.empty()) {
+        log.append(kLogWrongCategoryAddress);
+        return AnalysisOutcome::WrongAddress;
+    }
+    return read_listing(ctx, shell::CollectMode::List, page, kLogCategoryEmpty);
+}
+
+}  // namespace
+
+AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
+                               std::string_view address) {
+    if (text::trim(address).empty())
+        return AnalysisOutcome::Blank;
+    ctx.state.SearchBase.clear();
+    ctx.state.SearchKind = 0;
+    switch (mode) {
+        case shell::CollectMode::Item:
+            return analyse_item(ctx, address);
+        case shell::CollectMode::Shop:
+            return analyse_shop(ctx, address);
+        case shell::CollectMode::List:
+            return analyse_category(ctx, address);
+    }
+    return AnalysisOutcome::Blank;
+}
+
+}  // namespace tovrel::itemlist

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/itemlist/listing_state.h"
+#include "core/shell/collect_mode.h"
+
+namespace tovrel::itemlist {
+
+/// How an analysis ended.
+enum class AnalysisOutcome {
+    Blank,         ///< the address was blank: nothing was done, nothing logged
+    ItemAdded,     ///< "单品": one row was added
+    WrongAddress,  ///< no item, shop or category recognised, or the first page was empty
+    NoItems,       ///< the listing names no page total
+    NoPageRange,   ///< a listing over 35 pages got no acceptable page range; nothing was read
+    ListingRead,   ///< the listing pages were read (rows may or may not have been found)
+};
+
+/// The click on "添加到列表": analyses the address as an item page ("单品"), a shop's home page
+/// ("店铺") or a category page ("列表"), adds the item or reads the listing's pages into the
+/// list, and writes its progress to the activity log. A listing of more than 35 pages is read
+/// only over the page range that the page-range question gives.
+AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
+                               std::string_view address);
+
+}  // namespace tovrel::itemlist

@@ -1,0 +1,117 @@
+#include "core/itemlist/address_markers.h"
+
+#include "core/text/markers.h"
+
+namespace tovrel::itemlist {
+namespace {
+
+// clang-format off
+constexpr MarkerPair kItemIdMarkers[] = {
+    {"itemId:\"",           "\","},
+    {"itemId:'",            "',"},
+    {"item_id\" value=\"",  "\"/>"},
+    {"J_itemId\" value='",  "'/>"},
+};
+constexpr MarkerPair kTitleMarkers[] = {
+    {"<title>",  "</title>"},
+    {"<title >", "</title>"},
+};
+constexpr MarkerPair kHostMarkers[] = {
+    {"https://", "/"},
+    {"http://",  "/"},
+};
+constexpr MarkerPair kItemCountMarker = {"共搜索到<span>", "</span>个符合条件的商品。"};
+constexpr MarkerPair kPageInfoMarkers[] = {
+    {"<span class=\"page-info\">", "</span>"},
+    {"<span class=page-info>",     "</span>"},
+    {"<b class=\"ui-page-s-len\">", "</b>"},
+    {"<b class=ui-page-s-len>",     "</b>"},
+};
+// clang-format on
+
+std::string between(std::string_view text, const MarkerPair& m) {
+    return text::TextBetween(text, m.left, m.right);
+}
+
+bool contains(std::string_view text, std::string_view what) {
+    return text.find(what) != std::string_view::npos;
+}
+
+// "https://" + host + "/" + host + "/" + the address's last path segment.
+std::string ready_made_listing(std::string_view address, std::string_view host) {
+    return "https://" + std::string(host) + "/" + std::string(host) + "/" +
+           text::TextAfterLast(text::trim(address), "/");
+}
+
+std::string without_all(std::string text, std::string_view what) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+    return text;
+}
+
+}  // namespace
+
+std::string FindItemId(std::string_view page) {
+    for (const MarkerPair& m : kItemIdMarkers) {
+        std::string id = between(page, m);
+        if (!text::trim(id).empty())
+            return id;
+    }
+    return {};
+}
+
+std::string FindTitle(std::string_view page) {
+    for (const MarkerPair& m : kTitleMarkers) {
+        std::string title = between(page, m);
+        if (!title.empty())
+            return title;
+    }
+    return {};
+}
+
+std::string ShopHostOf(std::string_view address) {
+    for (const MarkerPair& m : kHostMarkers) {
+        std::string host(text::trim(between(address, m)));
+        if (!host.empty())
+            return host;
+    }
+    return {};
+}
+
+CategoryAddress RecogniseCategory(std::string_view address, std::string_view host) {
+    CategoryAddress c;
+    if (contains(address, "scid=")) {
+        c = {1, std::string(text::trim(text::TextBetween(address, "&scid=", "&")))};
+    }
+    if (contains(address, "catId=")) {
+        c = {2, std::string(text::trim(text::TextBetween(address, "&catId=", "&")))};
+    }
+    if (contains(address, "category-")) {
+        std::string id(text::trim(text::TextBetween(address, "category-", ".")));
+        if (const std::size_t dash = id.find('-'); dash != std::string::npos)
+            id.erase(dash);
+        c = {2, std::move(id)};
+    }
+    if (contains(address, "searcy_type") || contains(address, "categoryp")) {
+        c = {3, ready_made_listing(address, host)};
+    }
+    if (contains(address, "category-") && contains(address, "scid=")) {
+        c = {3, without_all(ready_made_listing(address, host), "#bd")};
+    }
+    return c;
+}
+
+std::string ItemCountText(std::string_view page) {
+    return std::string(text::trim(between(page, kItemCountMarker)));
+}
+
+std::string PageTotalText(std::string_view page) {
+    for (const MarkerPair& m : kPageInfoMarkers) {
+        const std::string info = between(page, m);
+        if (!info.empty())
+            return text::TextAfterLast(info, "/");
+    }
+    return {};
+}
+
+}  // namespace tovrel::itemlist

@@ -1,0 +1,42 @@
+#include "core/itemlist/listing_reader.h"
+
+#include <string>
+
+#include "core/generation/activity_log.h"
+#include "core/itemlist/listing_templates.h"
+#include "core/itemlist/listing_texts.h"
+#include "core/itemlist/shop_page_text.h"
+
+namespace tovrel::itemlist {
+
+void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number) {
+    const generation::ActivityLog log(ctx.web.ui);
+    ListingState& state = ctx.state;
+    const std::string thread = std::to_string(thread_number);
+    const std::string item_address = "http://" + ctx.web.endpoints.MarketItemHost + "/item.htm?id=";
+    while (state.PageNext < state.PageCount) {
+        state.PageNext += 1;
+        const int k = state.PageNext;
+        const std::string page = FetchShopPageText(ctx.web, listing_page_address(mode, state, k));
+        ctx.web.ui.breathe();
+        log.append({kLogReaderThread, thread, kLogReadingPage, std::to_string(k), kLogReadingPageOf,
+                    std::to_string(state.PageCount), kLogReadingPageEnd});
+
+        ListingPageItems found = ExtractListingItems(NarrowListingPage(page));
+        for (ListedItem& item : found.items) {
+            if (item.id.empty())
+                continue;
+            std::string address = item_address + item.id;
+            ctx.list.add({std::move(item.title), std::move(item.price), std::move(address),
+                          std::move(item.id)});
+            ctx.web.ui.breathe();
+        }
+        log.append({kLogReaderThread, thread, kLogPageRead, std::to_string(ctx.list.size()),
+                    kLogPageReadEnd});
+        if (state.PageNext == state.PageCount)
+            log.append({kLogListingDone, std::to_string(ctx.list.size()), kLogListingDoneEnd});
+        ctx.web.ui.breathe();
+    }
+}
+
+}  // namespace tovrel::itemlist

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/itemlist/listing_state.h"
+#include "core/shell/collect_mode.h"
+
+namespace tovrel::itemlist {
+
+/// Reads listing pages PageNext + 1 to PageCount of the listing in ctx.state, one after the
+/// other, and appends a row for every item found; PageNext rises by one per page. Writes the
+/// reader's log lines with the given thread number and lets the window breathe between pages
+/// and rows.
+void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number);
+
+}  // namespace tovrel::itemlist

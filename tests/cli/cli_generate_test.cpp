@@ -1,0 +1,174 @@
+#include <atomic>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_app.h"
+#include "core/generation/package_writer.h"
+#include "core/itemlist/list_file.h"
+#include "marketsim/pool_cipher.h"
+#include "marketsim/routes_pool.h"
+#include "marketsim/server.h"
+#include "support/temp_home.h"
+
+namespace tovrel::cli {
+namespace {
+
+// The simulator on 127.0.0.1 and a run directory whose endpoints.ini points at it.
+class CliGenerateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        marketsim::add_pool_routes(server);
+        std::string error;
+        ASSERT_TRUE(server.start(0, 0, &error)) << error;
+        ASSERT_TRUE(server.write_endpoints(home.path(), &error)) << error;
+        std::filesystem::create_directories(home.path() / "out");
+        list_file = home.write("items.txt", itemlist::format_list_file(rows));
+    }
+
+    struct Result {
+        int code = -1;
+        std::string out;
+        std::string err;
+    };
+
+    Result run(const std::vector<std::string>& args, std::optional<std::string> variable = {},
+               const std::atomic<bool>* interrupted = nullptr) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const CliEnvironment env{out, err, home.path() / "bin", std::move(variable), interrupted};
+        Result result;
+        result.code = RunCli(args, env);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    std::vector<std::string> generate_args(const std::string& out_path) {
+        return {"--home",      home.path().string(), "generate",
+                "--list-file", list_file.string(),   "--out",
+                out_path};
+    }
+
+    std::vector<itemlist::ItemRow> list_rows() {
+        return itemlist::parse_list_file(test::read_file(list_file));
+    }
+
+    marketsim::Server server;
+    test::TempHome home;
+    const std::vector<itemlist::ItemRow> rows = {
+        {"宝贝一", "12.50", "http://item.example/1", "520000000001"},
+        {"宝贝二", "", "http://item.example/2", "520000000002"},
+        {"宝贝三", "8", "http://item.example/3", "520000000003"},
+    };
+    std::filesystem::path list_file;
+};
+
+TEST_F(CliGenerateTest, GeneratesAgainstTheSimulator) {
+    struct Case {
+        const char* name;
+        bool home_from_variable;
+        bool interrupt;
+    };
+    const Case cases[] = {
+        {"--home", false, false},
+        {"TOVREL_HOME", true, false},
+        {"Ctrl-C at once still writes what is finished", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto package = home.path() / "out" / (std::string("shop") + c.name[0]);
+        auto args = generate_args(package.string());
+        if (c.home_from_variable) {
+            args.erase(args.begin(), args.begin() + 2);
+        }
+        std::atomic<bool> interrupted{c.interrupt};
+        const auto result =
+            run(args, c.home_from_variable ? std::optional(home.path().string()) : std::nullopt,
+                &interrupted);
+
+        // The items fail for lack of a title; the package holds the header only, and a
+        // written package file is a success.
+        EXPECT_EQ(result.code, kExitDone) << result.err;
+        const auto file = package.string() + ".csv";
+        EXPECT_EQ(test::read_file(file),
+                  generation::serialize_package(generation::RowsBuffer{}, 5));
+        EXPECT_NE(result.out.find(" 文件写成功！\n"), std::string::npos);
+        EXPECT_NE(result.out.find(" 数据包存放位置" + file + "\n"), std::string::npos);
+        EXPECT_NE(result.out.find("准备开始采集宝贝……"), std::string::npos);
+        // The simulator's pool names another version.
+        EXPECT_NE(result.err.find("提示 版本已升级，工具开始页右侧有下载链接！\n"),
+                  std::string::npos);
+        EXPECT_EQ(list_rows(), rows);
+        for (const auto& credential : marketsim::test_credentials()) {
+            EXPECT_EQ(result.out.find(credential.app_secret), std::string::npos);
+            EXPECT_EQ(result.err.find(credential.app_secret), std::string::npos);
+        }
+        if (!c.interrupt) {
+            EXPECT_NE(result.out.find("成功： 0 失败：3 正在写文件..."), std::string::npos);
+            EXPECT_NE(
+                result.err.find("复制完成！ 复制已经完成： 下载总数： 3 成功下载： 0 下载失败： 3"),
+                std::string::npos);
+        }
+    }
+}
+
+TEST_F(CliGenerateTest, APackageThatCannotBeWrittenKeepsTheList) {
+    const auto result = run(generate_args((home.path() / "missing" / "shop").string()));
+    EXPECT_EQ(result.code, kExitNotDone);
+    EXPECT_NE(result.out.find(" 文件写入失败："), std::string::npos);
+    EXPECT_NE(result.err.find("提示 数据包文件写入失败"), std::string::npos);
+    EXPECT_EQ(list_rows(), rows);
+}
+
+TEST_F(CliGenerateTest, APoolThatDoesNotLoadEndsTheStartUp) {
+    const std::string one =
+        marketsim::pool_entry_text(marketsim::test_credentials().front(), server.pool_key());
+    server.on_get(
+        std::string(marketsim::kPoolPath),
+        [one](const marketsim::Request&, marketsim::Response& res) { res.set_text(one); });
+    const auto result = run(generate_args((home.path() / "out" / "shop").string()));
+    EXPECT_EQ(result.code, kExitStartupFailed);
+    EXPECT_EQ(result.err, "提示 预定信息 加载失败，请重新启动--\n");
+    EXPECT_EQ(list_rows(), rows);
+}
+
+TEST_F(CliGenerateTest, UsageErrorsAndHelp) {
+    const std::string home_text = home.path().string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {"no command", {}, kExitUsage},
+        {"unknown command", {"bogus"}, kExitUsage},
+        {"no list file", {"--home", home_text, "generate"}, kExitUsage},
+        {"list file without a value", {"--home", home_text, "generate", "--list-file"}, kExitUsage},
+        {"unknown option",
+         {"--home", home_text, "generate", "--list-file", "x", "--to", "y"},
+         kExitUsage},
+        {"stray argument", {"--home", home_text, "generate", "--list-file", "x", "y"}, kExitUsage},
+        {"--home without a folder", {"--home"}, kExitUsage},
+        {"help", {"--help"}, kExitDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run(c.args);
+        EXPECT_EQ(result.code, c.code);
+        if (c.code == kExitUsage) {
+            EXPECT_EQ(result.err.rfind("tovrel-cli: ", 0), 0u) << result.err;
+            EXPECT_TRUE(result.out.empty());
+        } else {
+            EXPECT_NE(
+                result.out.find("tovrel-cli [--home DIR] generate --list-file FILE [--out PATH]"),
+                std::string::npos);
+        }
+    }
+    EXPECT_TRUE(server.requests().empty()) << "a usage error reaches no service";
+}
+
+}  // namespace
+}  // namespace tovrel::cli

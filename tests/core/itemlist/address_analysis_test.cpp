@@ -1,0 +1,225 @@
+#include "core/itemlist/address_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "marketsim/shop_catalog.h"
+#include "support/shop_sim.h"
+
+namespace tovrel::itemlist {
+namespace {
+
+using shell::CollectMode;
+
+class AddressAnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(shop.started()); }
+
+    AnalysisOutcome analyse(CollectMode mode, const std::string& address) {
+        return AnalyseAddress(shop.context(), mode, address);
+    }
+
+    std::vector<std::string> listing_paths() {
+        std::vector<std::string> out;
+        for (const auto& r : shop.sim.server.requests())
+            out.push_back(r.path.substr(r.path.find('/', 1)) + "?" + r.query);
+        return out;
+    }
+
+    test::ShopSim shop;
+};
+
+TEST_F(AddressAnalysisTest, BlankAddressDoesNothing) {
+    shop.state.SearchKind = 2;
+    EXPECT_EQ(analyse(CollectMode::Shop, "  \t "), AnalysisOutcome::Blank);
+    EXPECT_TRUE(shop.ui.log().empty());
+    EXPECT_TRUE(shop.sim.server.requests().empty());
+    EXPECT_EQ(shop.state.SearchKind, 2);
+}
+
+TEST_F(AddressAnalysisTest, SingleItemIdForms) {
+    struct Case {
+        const char* name;
+        int form;
+        int title;
+        bool added;
+    };
+    const Case cases[] = {
+        {"double quotes", 1, 1, true},    {"single quotes only", 2, 1, true},
+        {"hidden input", 3, 2, true},     {"script input", 4, 1, true},
+        {"blank first form", 5, 1, true}, {"no id", 0, 1, false},
+        {"id but no title", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shop.list.clear();
+        const std::string id = "53000000000" + std::to_string(c.form);
+        const std::string address = shop.single_item(id, c.form, c.title);
+        const AnalysisOutcome outcome = analyse(CollectMode::Item, address);
+        if (c.added) {
+            EXPECT_EQ(outcome, AnalysisOutcome::ItemAdded);
+            ASSERT_EQ(shop.list.size(), 1u);
+            EXPECT_EQ(*shop.list.row(0), (ItemRow{"单品测试宝贝 " + id, "", address, id}));
+        } else {
+            EXPECT_EQ(outcome, AnalysisOutcome::WrongAddress);
+            EXPECT_TRUE(shop.list.empty());
+            EXPECT_EQ(shop.log_texts().back(), "  地址输入不正确，未识别到宝贝！");
+        }
+    }
+    EXPECT_EQ(shop.state.PageCount, 0);
+}
+
+TEST_F(AddressAnalysisTest, ShopMainPath) {
+    EXPECT_EQ(analyse(CollectMode::Shop, shop.shop("p3") + "index.htm"),
+              AnalysisOutcome::ListingRead);
+    EXPECT_EQ(shop.state.SearchHost, shop.host("p3"));
+    EXPECT_EQ(shop.list.size(), 3u);
+    const auto log = shop.log_texts();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "  正在分析地址……");
+    EXPECT_EQ(log[1], "  共搜索到：3 个商品");
+    EXPECT_EQ(log[2], "  宝贝页码从第 1 页到第  3  页下载，总页码数是 3 页！");
+    EXPECT_EQ(log.back(), "  宝贝下载完成 【共提取了：  3  个宝贝】");
+    // The first page is fetched for the counts, then again by the reader.
+    const std::vector<std::string> expected = {
+        "/search.htm?search=y", "/search.htm?search=y&pageNum=1", "/search.htm?search=y&pageNum=2",
+        "/search.htm?search=y&pageNum=3"};
+    EXPECT_EQ(listing_paths(), expected);
+    EXPECT_TRUE(shop.ui.page_range_questions().empty());
+}
+
+TEST_F(AddressAnalysisTest, ShopFailures) {
+    struct Case {
+        const char* name;
+        std::string address;
+        const char* last_line;
+        bool requested;
+    };
+    const std::string item_host = shop.sim.endpoints.MarketItemHost;
+    const std::string mall_host = shop.sim.endpoints.MallItemHost;
+    const Case cases[] = {
+        {"item page address", "https://" + item_host + "/item.htm?id=1",
+         "  店铺地址输入不正确，未识别到宝贝！", false},
+        {"mall item page address", "http://" + mall_host + "/item.htm?id=1",
+         "  店铺地址输入不正确，未识别到宝贝！", false},
+        {"no host", "请输入店铺地址", "  店铺地址输入不正确，未识别到宝贝！", false},
+        {"empty first page", shop.shop("blank"), "  店铺地址输入不正确，未识别到宝贝！", true},
+        {"no page information", shop.shop("noinfo"), "  该店铺未识别到宝贝！", true},
+        {"page total 0", shop.shop("p0"), "  该店铺未识别到宝贝！", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shop.sim.server.clear_requests();
+        const AnalysisOutcome outcome = analyse(CollectMode::Shop, c.address);
+        EXPECT_NE(outcome, AnalysisOutcome::ListingRead);
+        EXPECT_EQ(shop.log_texts().back(), c.last_line);
+        EXPECT_EQ(shop.sim.server.requests().size(), c.requested ? 1u : 0u);
+        EXPECT_TRUE(shop.list.empty());
+    }
+}
+
+TEST_F(AddressAnalysisTest, CategoryKinds) {
+    struct Case {
+        const char* name;
+        std::string address;
+        int kind;
+        const char* base;  // "" for kind 3: checked through the requests
+        std::size_t rows;
+        const char* first_request;
+    };
+    const std::string home = shop.shop("cat");
+    const Case cases[] = {
+        {"scid", home + "search.htm?search=y&scid=101&orderType=hotsell", 1, "101", 6,
+         "/search.htm?&search=y&scid=101&viewType=grid&orderType=_hotsell&pageNum=1"},
+        {"catId", home + "search.htm?search=y&catId=202&x=1", 2, "202", 2,
+         "/search.htm?&search=y&catId=202&viewType=grid&orderType=_hotsell&pageNum=1"},
+        {"category page", home + "category-303-4.htm", 2, "303", 4,
+         "/search.htm?&search=y&catId=303&viewType=grid&orderType=_hotsell&pageNum=1"},
+        {"category page with scid", home + "category-404.htm?search=y&scid=404#bd", 3, "", 4,
+         "/category-404.htm?search=y&scid=404&pageNum=1"},
+        {"searcy_type", home + "search.htm?searcy_type=item&catId=505", 3, "", 2,
+         "/search.htm?searcy_type=item&catId=505&pageNum=1"},
+        {"categoryp", home + "categoryp-606.htm?search=y", 3, "", 2,
+         "/categoryp-606.htm?search=y&pageNum=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shop.list.clear();
+        shop.sim.server.clear_requests();
+        EXPECT_EQ(analyse(CollectMode::List, c.address), AnalysisOutcome::ListingRead);
+        EXPECT_EQ(shop.state.SearchKind, c.kind);
+        if (c.kind != 3)
+            EXPECT_EQ(shop.state.SearchBase, c.base);
+        EXPECT_EQ(shop.list.size(), c.rows);
+        const auto paths = listing_paths();
+        ASSERT_FALSE(paths.empty());
+        EXPECT_EQ(paths.front(), c.first_request);
+        EXPECT_EQ(paths.back().substr(paths.back().size() - 1),
+                  std::to_string(shop.state.PageCount));
+    }
+}
+
+TEST_F(AddressAnalysisTest, CategoryFailures) {
+    struct Case {
+        const char* name;
+        std::string address;
+        const char* last_line;
+    };
+    const std::string home = shop.shop("cat");
+    const Case cases[] = {
+        {"scid after a question mark", home + "search.htm?scid=101&x=1",
+         "  分类地址输入不正确，未识别到宝贝！"},
+        {"no category", home + "index.htm", "  分类地址输入不正确，未识别到宝贝！"},
+        {"empty first page", shop.shop("blank") + "search.htm?a=1&scid=1&b",
+         "  分类地址输入不正确，未识别到宝贝！"},
+        {"unknown category", home + "search.htm?a=1&catId=999&b", "  该分类未识别到宝贝！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyse(CollectMode::List, c.address);
+        const auto log = shop.log_texts();
+        EXPECT_EQ(log.back(), c.last_line);
+        EXPECT_TRUE(shop.list.empty());
+    }
+    EXPECT_EQ(shop.log_texts().front(), "  正在分析地址……");
+}
+
+TEST_F(AddressAnalysisTest, ThirtyFivePagesAreReadWithoutTheQuestion) {
+    EXPECT_EQ(analyse(CollectMode::Shop, shop.shop("p35")), AnalysisOutcome::ListingRead);
+    EXPECT_TRUE(shop.ui.page_range_questions().empty());
+    EXPECT_EQ(shop.list.size(), 35u);
+}
+
+TEST_F(AddressAnalysisTest, ThirtySixPagesAskForARange) {
+    shop.ui.answer_page_range(PageRange{2, 4});
+    EXPECT_EQ(analyse(CollectMode::Shop, shop.shop("p36")), AnalysisOutcome::ListingRead);
+    EXPECT_EQ(shop.ui.page_range_questions(), std::vector<int>{36});
+    EXPECT_EQ(shop.state.PageCount, 4);
+    EXPECT_EQ(shop.state.PageNext, 4);
+    ASSERT_EQ(shop.list.size(), 3u);
+    EXPECT_EQ(shop.list.row(0)->id, "620000036002");
+    EXPECT_EQ(shop.list.row(2)->id, "620000036004");
+}
+
+TEST_F(AddressAnalysisTest, NoAcceptableRangeReadsNothing) {
+    struct Case {
+        const char* name;
+        std::optional<PageRange> answer;
+    };
+    const Case cases[] = {
+        {"no answer", std::nullopt},
+        {"refused answer", PageRange{50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shop.sim.server.clear_requests();
+        shop.ui.answer_page_range(c.answer);
+        EXPECT_EQ(analyse(CollectMode::Shop, shop.shop("p50")), AnalysisOutcome::NoPageRange);
+        EXPECT_EQ(shop.sim.server.requests().size(), 1u);
+        EXPECT_TRUE(shop.list.empty());
+        EXPECT_EQ(shop.log_texts().back(),
+                  "  宝贝页码从第 1 页到第  50  页下载，总页码数是 50 页！");
+    }
+}
+
+}  // namespace
+}  // namespace tovrel::itemlist
