@@ -27,6 +27,21 @@ std::string two_digits(int value) {
     return buffer;
 }
 
+// The signed address keeps the blanks of the timestamp and the field list; on the wire they go
+// as "%20", the way the platform's own request component sends them (libcurl refuses an
+// address with a blank in it). The gateway decodes them before it checks the signature.
+std::string on_the_wire(std::string_view address) {
+    std::string out;
+    out.reserve(address.size() + 8);
+    for (const char c : address) {
+        if (c == ' ')
+            out += "%20";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 ItemSourceKind item_source_kind(std::string_view app_key) {
@@ -124,7 +139,7 @@ std::string FetchItemSource(const web::WebContext& ctx, std::string_view item_id
                 {{"fields", std::string(kItemGetFields)}, {"num_iid", std::string(item_id)}});
             if (address.empty())
                 return {};
-            return web::HttpFetch(ctx, address);
+            return web::HttpFetch(ctx, on_the_wire(address));
         }
     }
     return {};

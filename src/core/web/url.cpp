@@ -69,6 +69,18 @@ std::string path_after_host(std::string_view address, std::string_view host) {
     return std::string(address.substr(slash));
 }
 
+bool is_ipv4_literal(std::string_view host) {
+    int dots = 0;
+    for (const char c : host) {
+        if (c == '.') {
+            ++dots;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return dots == 3;
+}
+
 }  // namespace
 
 std::string UrlHostA(std::string_view address) {
@@ -89,7 +101,9 @@ std::string UrlHostC(std::string_view address, bool keep_port, bool domain) {
         start = ats + kHttps.size();
     }
     std::string host = host_from(address, start, keep_port);
-    if (!domain) {
+    // An address literal has no registrable domain: its last two numbers name nothing, and
+    // cookies kept under them would never be sent back.
+    if (!domain || is_ipv4_literal(host)) {
         return host;
     }
     const std::size_t last_dot = host.rfind('.');

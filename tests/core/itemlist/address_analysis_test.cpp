@@ -147,8 +147,9 @@ TEST_F(AddressAnalysisTest, CategoryKinds) {
         shop.sim.server.clear_requests();
         EXPECT_EQ(analyse(CollectMode::List, c.address), AnalysisOutcome::ListingRead);
         EXPECT_EQ(shop.state.SearchKind, c.kind);
-        if (c.kind != 3)
+        if (c.kind != 3) {
             EXPECT_EQ(shop.state.SearchBase, c.base);
+        }
         EXPECT_EQ(shop.list.size(), c.rows);
         const auto paths = listing_paths();
         ASSERT_FALSE(paths.empty());

@@ -70,6 +70,7 @@ TEST(UrlHost, VariantCAndDomain) {
         EXPECT_EQ(UrlHostC(c.address, c.keep_port, c.domain), c.expected);
     }
     EXPECT_EQ(UrlDomain("https://shop1.taobao.com/x"), "taobao.com");
+    EXPECT_EQ(UrlDomain("http://127.0.0.1:8080/search.htm"), "127.0.0.1");
 }
 
 TEST(UrlPath, BothVariants) {
