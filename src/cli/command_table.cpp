@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/add_command.h"
 #include "cli/generate_command.h"
 
 namespace tovrel::cli {
@@ -12,6 +13,13 @@ constexpr std::string_view kGlobalSynopsis = "[--home DIR]";
 
 // clang-format off
 constexpr Command kCommands[] = {
+    {"add", "--mode item|list|shop --list-file FILE [--pages FIRST-LAST] ADDRESS",
+     "Loads FILE (list-file format) when it exists, analyses ADDRESS in that collection mode\n"
+     "(listing pages included), and writes the list back to FILE.\n"
+     "--pages answers the page-range question (same checks as the dialog); without it a listing\n"
+     "of more than 35 pages asks on a terminal and fails with the dialog's message elsewhere.\n"
+     "Exit 0 when at least one row was added, 1 when none.",
+     &RunAddCommand},
     {"generate", "--list-file FILE [--out PATH]",
      "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"
      "the data package to PATH (the same rules as choosing a path with \"更改\") or to the\n"

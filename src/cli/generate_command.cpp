@@ -108,7 +108,8 @@ int RunGenerateCommand(const CommandContext& context) {
                                    session.cookies(),
                                    session.endpoints(),
                                    {},
-                                   {}});
+                                   {},
+                                   session.home()});
     if (run.start() != generation::StartOutcome::Started) {
         return kExitNotDone;
     }

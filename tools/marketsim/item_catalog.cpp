@@ -1,5 +1,7 @@
 #include "marketsim/item_catalog.h"
 
+#include "marketsim/demo_items.h"
+
 namespace tovrel::marketsim {
 
 const std::vector<SimItem>& sim_items() {
@@ -96,7 +98,8 @@ const SimItem* find_sim_item(std::string_view id) {
         if (item.id == id)
             return &item;
     }
-    return nullptr;
+    // The demo shop's items are served like the catalogue's own.
+    return find_demo_item(id);
 }
 
 }  // namespace tovrel::marketsim

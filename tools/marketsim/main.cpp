@@ -10,8 +10,10 @@
 
 #include <signal.h>
 
+#include "marketsim/item_routes.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
+#include "marketsim/shop_routes.h"
 
 namespace {
 
@@ -65,11 +67,14 @@ int main(int argc, char** argv) {
 
     tovrel::marketsim::Server server;
     tovrel::marketsim::add_pool_routes(server);
+    tovrel::marketsim::add_shop_routes(server);
     std::string error;
     if (!server.start(http_port, https_port, &error)) {
         std::cerr << "marketsim: " << error << "\n";
         return 1;
     }
+    // Item pages name the https listener's port, so the item services come after start().
+    tovrel::marketsim::add_item_routes(server);
     if (!server.write_endpoints(home, &error)) {
         std::cerr << "marketsim: " << error << "\n";
         return 1;

@@ -35,7 +35,8 @@ struct RunSetup {
     web::CookieStore& cookies;          ///< the program's cookie store, for the item steps
     const web::Endpoints& endpoints;    ///< outside hosts (MallItemHost for the 4.X item link)
     PostProcessRowsHook post_process;   ///< run over the rows before they are written; may be empty
-    std::filesystem::path desktop;  ///< where the default folder goes; empty: the user's desktop
+    std::filesystem::path desktop;    ///< where the default folder goes; empty: the user's desktop
+    std::filesystem::path home = {};  ///< run directory (category cache in options/)
 };
 
 /// How a start request ended.

@@ -84,12 +84,11 @@ std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item
         {"Host", endpoints.SkuSkipHost},
         {"Pragma", "no-cache"},
     };
+    // Every line ends in CR LF, the last one too: the request routine appends its own lines
+    // (Accept-Language) and would otherwise glue them onto "Pragma: no-cache".
     std::string out;
-    for (const HeaderLine& line : lines) {
-        if (!out.empty())
-            out += "\r\n";
-        out += std::string(line.name) + ": " + line.value;
-    }
+    for (const HeaderLine& line : lines)
+        out += std::string(line.name) + ": " + line.value + "\r\n";
     return out;
 }
 

@@ -28,7 +28,7 @@ std::vector<PageSku> OrdinaryPageSkus(std::string_view page);
 /// wholeSibUrl, else SkuSkipHost + "/json/sib.htm".
 std::string SibAddress(std::string_view page, std::string_view sku_skip_host);
 
-/// The request lines sent to the stock service, joined by CR LF (none after the last).
+/// The request lines sent to the stock service, each ending in CR LF.
 std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item_id);
 
 /// The stock of one SKU in the stock service's answer; "" when the answer does not list it.

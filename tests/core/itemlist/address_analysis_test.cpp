@@ -87,6 +87,15 @@ TEST_F(AddressAnalysisTest, ShopMainPath) {
     EXPECT_TRUE(shop.ui.page_range_questions().empty());
 }
 
+TEST_F(AddressAnalysisTest, LoginCookiesOfTheShopDomainTravel) {
+    ASSERT_TRUE(shop.sim.cookies.set("http://shop.localhost/", "tracknick", "buyer"));
+    EXPECT_EQ(analyse(CollectMode::Shop, shop.shop("p3")), AnalysisOutcome::ListingRead);
+    const auto requests = shop.sim.server.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    for (const auto& r : requests)
+        EXPECT_NE(r.cookie.find("tracknick=buyer"), std::string::npos) << r.cookie;
+}
+
 TEST_F(AddressAnalysisTest, ShopFailures) {
     struct Case {
         const char* name;

@@ -1,0 +1,118 @@
+#include "cli/add_command.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "cli/arguments.h"
+#include "cli/cli_session.h"
+#include "cli/page_range_prompt.h"
+#include "core/itemlist/address_analysis.h"
+#include "core/itemlist/item_list.h"
+#include "core/itemlist/list_file.h"
+#include "core/shell/collect_mode.h"
+
+namespace tovrel::cli {
+namespace {
+
+constexpr std::string_view kModeOption = "--mode";
+constexpr std::string_view kListFileOption = "--list-file";
+constexpr std::string_view kPagesOption = "--pages";
+constexpr std::array<std::string_view, 3> kOptions = {kModeOption, kListFileOption, kPagesOption};
+
+struct ModeName {
+    std::string_view name;
+    shell::CollectMode mode;
+};
+
+// clang-format off
+constexpr ModeName kModeNames[] = {
+    {"item", shell::CollectMode::Item},
+    {"list", shell::CollectMode::List},
+    {"shop", shell::CollectMode::Shop},
+};
+// clang-format on
+
+std::optional<shell::CollectMode> mode_named(std::string_view name) {
+    for (const ModeName& m : kModeNames) {
+        if (m.name == name)
+            return m.mode;
+    }
+    return std::nullopt;
+}
+
+void show(Ui& ui, const itemlist::ListFileMessage& message) {
+    ui.show_message(message.title, message.text);
+}
+
+}  // namespace
+
+int RunAddCommand(const CommandContext& context) {
+    return RunAddCommandWith(context, isatty(STDIN_FILENO) == 1 ? &std::cin : nullptr);
+}
+
+int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
+    const Command* self = find_command("add");
+    std::string problem;
+    const auto parsed = parse_arguments(context.args, kOptions, &problem);
+    if (!parsed)
+        return usage_error(context.env.err, problem, self);
+    if (parsed->positional.size() != 1) {
+        return usage_error(
+            context.env.err,
+            parsed->positional.empty() ? "ADDRESS is required" : "only one ADDRESS may be given",
+            self);
+    }
+    const auto mode = mode_named(parsed->option(kModeOption).value_or(""));
+    if (!mode)
+        return usage_error(context.env.err, "--mode must be item, list or shop", self);
+    const auto list_option = parsed->option(kListFileOption);
+    if (!list_option || list_option->empty())
+        return usage_error(context.env.err, "--list-file FILE is required", self);
+    std::optional<PageRange> pages;
+    if (const auto text = parsed->option(kPagesOption)) {
+        pages = parse_page_range(*text);
+        if (!pages)
+            return usage_error(context.env.err, "--pages must be FIRST-LAST", self);
+    }
+    const std::filesystem::path list_file = *list_option;
+    const std::string& address = parsed->positional.front();
+
+    CliSession session(context.home, context.env);
+    if (!session.start())
+        return kExitStartupFailed;
+
+    itemlist::ItemList list;
+    std::error_code ignored;
+    if (std::filesystem::exists(list_file, ignored)) {
+        const auto imported = itemlist::import_list_file(list_file, list);
+        if (!imported.ok) {
+            show(session.ui(), imported.message());
+            return kExitNotDone;
+        }
+    }
+
+    PageRangePrompt ui(session.ui(), pages, terminal, context.env.err);
+    itemlist::ListingState state;
+    const itemlist::ListingContext listing{
+        web::WebContext{session.cookies(), session.endpoints(), ui, nullptr}, list, state};
+    const std::size_t before = list.size();
+    itemlist::AnalyseAddress(listing, *mode, address);
+    session.cookies().flush();
+    if (list.size() <= before)
+        return kExitNotDone;
+
+    // The file is rewritten only when something was added, so lines it could not read as rows
+    // are never dropped by an add that found nothing.
+    const auto exported = itemlist::export_list_file(list, list_file);
+    if (exported.outcome != itemlist::ExportOutcome::Written) {
+        show(session.ui(), exported.message());
+        return kExitNotDone;
+    }
+    return kExitDone;
+}
+
+}  // namespace tovrel::cli

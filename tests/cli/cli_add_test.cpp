@@ -1,0 +1,174 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/add_command.h"
+#include "cli/cli_app.h"
+#include "core/itemlist/list_file.h"
+#include "marketsim/routes_pool.h"
+#include "marketsim/server.h"
+#include "marketsim/shop_routes.h"
+#include "support/temp_home.h"
+
+namespace tovrel::cli {
+namespace {
+
+class CliAddTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        marketsim::add_pool_routes(server);
+        marketsim::add_shop_routes(server);
+        std::string error;
+        ASSERT_TRUE(server.start(0, 0, &error)) << error;
+        ASSERT_TRUE(server.write_endpoints(home.path(), &error)) << error;
+        list_file = home.path() / "items.txt";
+    }
+
+    struct Result {
+        int code = -1;
+        std::string out;
+        std::string err;
+    };
+
+    std::vector<std::string> add_args(std::string mode, std::string address,
+                                      std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--home",          home.path().string(), "add",
+                                         "--mode",          std::move(mode),      "--list-file",
+                                         list_file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(std::move(address));
+        return args;
+    }
+
+    Result run(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const CliEnvironment env{out, err, home.path() / "bin", std::nullopt, nullptr};
+        Result result;
+        result.code = RunCli(args, env);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    // Runs the add command directly with a terminal stream (or none).
+    Result run_with_terminal(const std::vector<std::string>& args, std::istream* terminal) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const CliEnvironment env{out, err, home.path() / "bin", std::nullopt, nullptr};
+        const CommandContext context{home.path(), env, {args.begin() + 3, args.end()}};
+        Result result;
+        result.code = RunAddCommandWith(context, terminal);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    std::vector<itemlist::ItemRow> list_rows() {
+        return itemlist::parse_list_file(test::read_file(list_file));
+    }
+
+    std::string shop(std::string_view label) const {
+        return marketsim::shop_home_address(server, label);
+    }
+
+    marketsim::Server server;
+    test::TempHome home;
+    std::filesystem::path list_file;
+};
+
+TEST_F(CliAddTest, AddsAWholeShopToTheListFile) {
+    const itemlist::ItemRow kept{"已有宝贝", "9.00", "http://x/1", "1"};
+    home.write("items.txt", itemlist::format_list_file({kept}));
+
+    const Result r = run(add_args("shop", shop("tpl")));
+    EXPECT_EQ(r.code, kExitDone) << r.err;
+    const auto rows = list_rows();
+    ASSERT_EQ(rows.size(), 36u);
+    EXPECT_EQ(rows.front(), kept);
+    EXPECT_EQ(rows.back().id, "610000000703");
+    EXPECT_NE(r.out.find("  宝贝下载完成 【共提取了：  36  个宝贝】\n"), std::string::npos);
+}
+
+TEST_F(CliAddTest, ModesAndExitStatus) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::size_t rows;
+    };
+    const std::string item = server.http_base_url() + std::string(marketsim::kSingleItemPath);
+    const Case cases[] = {
+        {"one item", add_args("item", item + "?id=530000000077&form=2&title=1"), kExitDone, 1},
+        {"an item page without title", add_args("item", item + "?id=5&form=1&title=0"),
+         kExitNotDone, 0},
+        {"a category", add_args("list", shop("cat") + "search.htm?search=y&catId=202&x"), kExitDone,
+         2},
+        {"a shop without items", add_args("shop", shop("noinfo")), kExitNotDone, 0},
+        {"a page range", add_args("shop", shop("p50"), {"--pages", "10-12"}), kExitDone, 3},
+        {"a refused page range", add_args("shop", shop("p50"), {"--pages", "50-50"}), kExitNotDone,
+         0},
+        {"no mode",
+         {"--home", home.path().string(), "add", "--list-file", "f", "a"},
+         kExitUsage,
+         0},
+        {"unknown mode", add_args("page", "a"), kExitUsage, 0},
+        {"no address",
+         {"--home", home.path().string(), "add", "--mode", "item", "--list-file", "f"},
+         kExitUsage,
+         0},
+        {"pages without a dash", add_args("shop", "a", {"--pages", "12"}), kExitUsage, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(list_file);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(list_rows().size(), c.rows);
+        EXPECT_EQ(std::filesystem::exists(list_file), c.rows > 0);
+    }
+}
+
+TEST_F(CliAddTest, PageRangeMessages) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"interval too wide",
+         {"--pages", "1-37"},
+         "待列出宝贝数量太多！ 超始页大于结束页或间隔大于35页！请修改！\n"},
+        {"page past the listing",
+         {"--pages", "51-51"},
+         "待列出宝贝数量太多！ 起始页或结束页输入有误！请修改！\n"},
+        {"no terminal",
+         {},
+         "待列出宝贝数量太多！ 一次性列出宝贝太多有可能引起淘宝锁定IP！请输入本次列出的宝贝的"
+         "起始和结尾页码！建议间隔不超过35页！\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run_with_terminal(add_args("shop", shop("p50"), c.extra), nullptr);
+        EXPECT_EQ(r.code, kExitNotDone);
+        // Start-up may show the maker's notice first.
+        EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+    }
+}
+
+TEST_F(CliAddTest, AsksOnATerminalUntilARangePasses) {
+    std::istringstream terminal("50\n50\n1\n2\n");
+    const Result r = run_with_terminal(add_args("shop", shop("p50")), &terminal);
+    EXPECT_EQ(r.code, kExitDone) << r.err;
+    EXPECT_NE(r.err.find("起始页或结束页输入有误！请修改！"), std::string::npos);
+    EXPECT_EQ(list_rows().size(), 2u);
+
+    std::istringstream ended("1\n");
+    std::filesystem::remove(list_file);
+    EXPECT_EQ(run_with_terminal(add_args("shop", shop("p50")), &ended).code, kExitNotDone);
+}
+
+}  // namespace
+}  // namespace tovrel::cli
