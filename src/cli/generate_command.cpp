@@ -9,6 +9,7 @@
 #include "cli/cli_session.h"
 #include "core/generation/generation_run.h"
 #include "core/generation/package_path.h"
+#include "core/generation/post_process_rows.h"
 #include "core/generation/standard_item_pipeline.h"
 #include "core/itemlist/item_list.h"
 #include "core/itemlist/list_file.h"
@@ -107,7 +108,7 @@ int RunGenerateCommand(const CommandContext& context) {
                                    pipeline,
                                    session.cookies(),
                                    session.endpoints(),
-                                   {},
+                                   generation::MakePostProcessRowsHook(options, ui),
                                    {},
                                    session.home()});
     if (run.start() != generation::StartOutcome::Started) {

@@ -98,9 +98,8 @@ TEST_F(CliGenerateTest, GeneratesAgainstTheSimulator) {
         EXPECT_NE(result.out.find(" 文件写成功！\n"), std::string::npos);
         EXPECT_NE(result.out.find(" 数据包存放位置" + file + "\n"), std::string::npos);
         EXPECT_NE(result.out.find("准备开始采集宝贝……"), std::string::npos);
-        // The simulator's pool names another version.
-        EXPECT_NE(result.err.find("提示 版本已升级，工具开始页右侧有下载链接！\n"),
-                  std::string::npos);
+        // The simulator's pool carries the current version: no update notice.
+        EXPECT_EQ(result.err.find("版本已升级"), std::string::npos) << result.err;
         EXPECT_EQ(list_rows(), rows);
         for (const auto& credential : marketsim::test_credentials()) {
             EXPECT_EQ(result.out.find(credential.app_secret), std::string::npos);

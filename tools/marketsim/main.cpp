@@ -10,7 +10,11 @@
 
 #include <signal.h>
 
+#include "marketsim/category_routes.h"
+#include "marketsim/description_routes.h"
+#include "marketsim/item_media.h"
 #include "marketsim/item_routes.h"
+#include "marketsim/picture_routes.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
 #include "marketsim/shop_routes.h"
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
     tovrel::marketsim::Server server;
     tovrel::marketsim::add_pool_routes(server);
     tovrel::marketsim::add_shop_routes(server);
+    tovrel::marketsim::add_category_routes(server);
     std::string error;
     if (!server.start(http_port, https_port, &error)) {
         std::cerr << "marketsim: " << error << "\n";
@@ -75,6 +80,9 @@ int main(int argc, char** argv) {
     }
     // Item pages name the https listener's port, so the item services come after start().
     tovrel::marketsim::add_item_routes(server);
+    tovrel::marketsim::add_item_media_routes(server);
+    tovrel::marketsim::add_description_routes(server);
+    tovrel::marketsim::add_picture_routes(server);
     if (!server.write_endpoints(home, &error)) {
         std::cerr << "marketsim: " << error << "\n";
         return 1;

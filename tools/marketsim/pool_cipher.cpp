@@ -9,9 +9,11 @@ namespace tovrel::marketsim {
 
 namespace {
 
+// The first key carries the current version's digits ("356") at characters 4 to 6, so the
+// program starts without an update notice.
 // clang-format off
 const Credential kCredentials[] = {
-    {"21000199", "5f1e0c9a7d3b42e8a6c1f0b9d2e47a31"},  // outside item-data service
+    {"21035699", "5f1e0c9a7d3b42e8a6c1f0b9d2e47a31"},  // outside item-data service
     {"21000288", "c83d1a6e0f5b49d7b2a8e6c4f1d09b75"},  // enciphered item address
     {"21000317", "9a4e2c7f1b0d48e3a5c6b8d2f7e01c94"},  // open platform
 };

@@ -116,9 +116,10 @@ void GenerationRun::worker(int number) {
                     kLogStartRowEnd, item.title});
 
         const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui, m_cancel.get()};
-        const ItemJob job{item.id,    number,           row,         total,
-                          credential, m_control,        web,         log,
-                          &m_lock,    &m_setup.options, m_setup.home};
+        const ItemJob job{
+            item.id,    number,           row,          total,
+            credential, m_control,        web,          log,
+            &m_lock,    &m_setup.options, m_setup.home, m_setup.path.picture_folder()};
         const ItemRecord record = m_setup.pipeline.process(job);
 
         bool stopped = false;

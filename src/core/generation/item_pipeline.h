@@ -26,6 +26,8 @@ struct ItemJob {
     std::mutex* run_lock = nullptr;            ///< the RunLock; null outside a run
     const OptionsSnapshot* options = nullptr;  ///< option controls; null reads all as off
     std::filesystem::path home = {};           ///< run directory; "" keeps no category cache
+    /// The run's PictureFolder: the item's pictures go there.
+    std::filesystem::path picture_folder = {};
 };
 
 /// The per-item work of a run: turns one row into the item's record. The item succeeded when

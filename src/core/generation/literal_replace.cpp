@@ -35,10 +35,10 @@ std::string replace_every(std::string_view text, std::string_view from, std::str
 
 std::string replace_every_ignore_case(std::string_view text, std::string_view from,
                                       std::string_view to) {
-    return replace_with(text, from, to, [](std::string_view haystack, std::string_view needle,
-                                           std::size_t from) {
-        return text::find_ignore_case(haystack, needle, from);
-    });
+    return replace_with(text, from, to,
+                        [](std::string_view haystack, std::string_view needle, std::size_t from) {
+                            return text::find_ignore_case(haystack, needle, from);
+                        });
 }
 
 }  // namespace tovrel::generation

@@ -5,8 +5,7 @@
 namespace tovrel::generation {
 
 /// The item steps of a real run, in order: item details (with the item source), category
-/// mapping, descriptions, pictures, mall sale properties. The steps are not in place yet, so
-/// every item comes back without a title and counts as failed.
+/// mapping, descriptions, pictures, mall sale properties.
 class StandardItemPipeline : public ItemPipeline {
 public:
     /// Runs the steps for one item.

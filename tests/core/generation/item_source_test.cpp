@@ -167,11 +167,12 @@ TEST_F(ItemSourceSimTest, EachSourceAnswersWithWhatItsServiceServes) {
 TEST_F(ItemSourceSimTest, AWrongSecretOrAMissingServiceGivesNoPage) {
     const std::string id = marketsim::sim_items().front().id;
     const std::string wrong(32, '0');
-    EXPECT_EQ(FetchItemSource(sim.context(), id, "21000199", wrong), "");
+    EXPECT_EQ(FetchItemSource(sim.context(), id, credential("99").app_key, wrong), "");
     // Deciphered with the wrong secret the base address is no address.
-    EXPECT_EQ(FetchItemSource(sim.context(), id, "21000288", wrong), "");
-    EXPECT_NE(FetchItemSource(sim.context(), id, "21000317", wrong).find("error_response"),
-              std::string::npos);
+    EXPECT_EQ(FetchItemSource(sim.context(), id, credential("88").app_key, wrong), "");
+    EXPECT_NE(
+        FetchItemSource(sim.context(), id, credential("17").app_key, wrong).find("error_response"),
+        std::string::npos);
 
     sim.server.clear_requests();
     sim.endpoints.ItemGetService.clear();

@@ -118,6 +118,8 @@ TEST_F(StartupTest, LoadsThePoolFromTheMakersService) {
         EXPECT_EQ(pool->at(i).key, expected[i].app_key);
         EXPECT_EQ(pool->at(i).secret, expected[i].app_secret);
     }
+    // The simulator stands for the current version's pool: no update notice at start-up.
+    EXPECT_FALSE(update_available(*pool));
 }
 
 TEST_F(StartupTest, StartUpCases) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/options_snapshot.h"
+
+namespace tovrel::generation {
+
+/// Reads one option control from the snapshot at the moment of use; off without a snapshot.
+inline bool OptionOn(const OptionsSnapshot* options, bool OptionControls::*control) {
+    return options != nullptr && options->get().*control;
+}
+
+}  // namespace tovrel::generation
