@@ -1,15 +1,14 @@
 #include "support/temp_home.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace tovrel::test {
 
-TempHome::TempHome()
-{
+TempHome::TempHome() {
     static std::atomic<int> counter{0};
     std::random_device random;
     m_path = std::filesystem::temp_directory_path() /
@@ -18,16 +17,14 @@ TempHome::TempHome()
     std::filesystem::create_directories(m_path);
 }
 
-TempHome::~TempHome()
-{
+TempHome::~TempHome() {
     std::error_code ignored;
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::filesystem::path TempHome::write(std::string_view relative, std::string_view bytes) const
-{
+std::filesystem::path TempHome::write(std::string_view relative, std::string_view bytes) const {
     auto file = m_path / std::filesystem::path(std::string(relative));
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -35,13 +32,11 @@ std::filesystem::path TempHome::write(std::string_view relative, std::string_vie
     return file;
 }
 
-std::string TempHome::read(std::string_view relative) const
-{
+std::string TempHome::read(std::string_view relative) const {
     return read_file(m_path / std::filesystem::path(std::string(relative)));
 }
 
-std::string read_file(const std::filesystem::path& path)
-{
+std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return {};
@@ -51,8 +46,7 @@ std::string read_file(const std::filesystem::path& path)
     return out.str();
 }
 
-std::string read_fixture(std::string_view relative)
-{
+std::string read_fixture(std::string_view relative) {
     return read_file(std::filesystem::path(TOVREL_SOURCE_DIR) / "tests" / "fixtures" /
                      std::filesystem::path(std::string(relative)));
 }
