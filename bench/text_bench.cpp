@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/text/gzip.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_matcher.h"
 #include "core/text/pattern_search.h"
@@ -16,11 +17,21 @@ namespace {
 
 using namespace tovrel::text;
 
-std::string load_page(const char* name) {
-    std::ifstream in(std::string(TOVREL_REALPAGES_DIR) + "/" + name, std::ios::binary);
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Large captured pages are kept gzip-compressed next to the others.
+std::string load_page(const char* name) {
+    const std::string path = std::string(TOVREL_REALPAGES_DIR) + "/" + name;
+    std::string bytes = read_bytes(path);
+    if (bytes.empty()) {
+        bytes = GzipInflate(read_bytes(path + ".gz"));
+    }
+    return bytes;
 }
 
 const std::string& mall_page() {

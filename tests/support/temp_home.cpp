@@ -1,10 +1,12 @@
 #include "support/temp_home.h"
 
 #include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include "core/text/gzip.h"
 
 namespace tovrel::test {
 
@@ -47,8 +49,16 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 std::string read_fixture(std::string_view relative) {
-    return read_file(std::filesystem::path(TOVREL_SOURCE_DIR) / "tests" / "fixtures" /
-                     std::filesystem::path(std::string(relative)));
+    const auto file = std::filesystem::path(TOVREL_SOURCE_DIR) / "tests" / "fixtures" /
+                      std::filesystem::path(std::string(relative));
+    // Large captured pages are kept gzip-compressed; callers name them as they were.
+    if (!std::filesystem::exists(file)) {
+        const auto packed = read_file(file.string() + ".gz");
+        if (!packed.empty()) {
+            return text::GzipInflate(packed);
+        }
+    }
+    return read_file(file);
 }
 
 }  // namespace tovrel::test

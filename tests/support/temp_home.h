@@ -28,7 +28,7 @@ private:
 /// Reads a whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::filesystem::path& path);
 
-/// Reads a file under tests/fixtures.
+/// Reads a file under tests/fixtures; a file stored as "<name>.gz" is inflated.
 std::string read_fixture(std::string_view relative);
 
 }  // namespace tovrel::test
