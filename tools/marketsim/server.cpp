@@ -224,8 +224,10 @@ struct Server::Impl {
         // One request per connection: an idle kept-alive connection would hold up stop().
         s.set_keep_alive_max_count(1);
         s.set_keep_alive_timeout(1);
-        s.set_read_timeout(3);
-        s.set_write_timeout(3);
+        // Generous, because a loaded machine or a sanitizer build can take seconds over a TLS
+        // handshake; a client that has gone away still ends its connection at once.
+        s.set_read_timeout(20);
+        s.set_write_timeout(20);
         s.set_exception_handler(
             [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
                 res.status = 500;
