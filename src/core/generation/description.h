@@ -12,10 +12,12 @@
 
 namespace tovrel::generation {
 
-/// Log text after the time stamp: "线程：" n "  开始获取 第：" row "/" total "  个宝贝 描述信息！".
+/// Log text after the time stamp:
+/// "线程：" n "  开始获取 第：" row "/" total "  个宝贝   描述信息！".
 std::string DescriptionStartLogLine(int worker, int row, int total);
 
-/// Log text after the time stamp: "线程：" n "  成功获取 第：" row "/" total "  个宝贝 描述信息！".
+/// Log text after the time stamp:
+/// "线程：" n "  成功获取 第：" row "/" total "  个宝贝   描述信息！".
 std::string DescriptionDoneLogLine(int worker, int row, int total);
 
 /// Fills description, wireless_desc and subtitle of the record; a failed fetch or a missing

@@ -88,6 +88,11 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
         const std::string address = matcher.sub_match(i, 1);
         const std::string remote = std::string(kHttp) + address;
         log_picture(job, kLogDownloading, kLogDownloadingEnd, i, n);
+        if (address.empty()) {
+            // "http://" alone names no picture; removing it would strip the scheme from every
+            // other address in the field.
+            continue;
+        }
         DescriptionPicture picture = FetchDescriptionPicture(job.web, address);
         bool failed = IsFailedPicture(picture.bytes);
         if (failed && handling == PictureFailureHandling::RetryDelete) {

@@ -103,7 +103,9 @@ ItemLocation SplitLocation(std::string_view location) {
     }
     ItemLocation out;
     out.state = gbk::prefix(location, province);
-    out.city = gbk::prefix(location.substr(gbk::utf8_offset(location, province)), kCityBytes);
+    // The city starts where the province ended: a character across the split byte stays whole
+    // on the city's side instead of being dropped from both.
+    out.city = gbk::prefix(location.substr(out.state.size()), kCityBytes);
     if (out.city.empty())
         out.city = out.state;
     return out;

@@ -32,8 +32,8 @@ struct ItemLocation {
     std::string city;
 };
 
-/// Splits after 4 GBK bytes (6 for 黑龙江 and 内蒙古); the city is at most 100 GBK bytes and is
-/// the province again when nothing follows it.
+/// Splits after 4 GBK bytes (6 for 黑龙江 and 内蒙古; a character across that byte goes to the
+/// city); the city is at most 100 GBK bytes and is the province again when nothing follows it.
 ItemLocation SplitLocation(std::string_view location);
 
 }  // namespace tovrel::generation

@@ -87,6 +87,9 @@ TEST(ItemDetailsTest, LocationsSplitByGbkBytes) {
         {"上海", "上海", "上海"},
         {"", "", ""},
         {"广东" + std::string(120, 'a'), "广东", std::string(100, 'a')},
+        // A character across the split stays whole with the city: none is lost.
+        {"A浙江杭州", "A浙", "江杭州"},
+        {"1黑龙江哈尔滨", "1黑龙", "江哈尔滨"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);

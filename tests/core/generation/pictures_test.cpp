@@ -182,6 +182,31 @@ TEST_F(PicturesTest, EntityInAnAddressAndAPictureUsedTwice) {
     EXPECT_TRUE(asked_without_entity);
 }
 
+TEST_F(PicturesTest, AnEmptyAddressLeavesTheOtherAddressesAlone) {
+    const int handlings[] = {1, 2, 3};
+    for (const int handling : handlings) {
+        SCOPED_TRACE(handling);
+        const std::size_t first_line = sim.ui.log().size();
+        const std::string good = address(marketsim::kGoodPicture, "empty-neighbour.jpg");
+        const std::string link = "<a href=\"\"http://shop.example/\"\">店</a>";
+        ItemRecord record;
+        record.title = "空地址";
+        record.description = "<img src=\"\"http://\"\">" + link + "<img src=\"\"http://" + good +
+                             "\"\"><table background=\"\"http://\"\"></table>";
+        record.wireless_desc = "<wapDesc><img>http://</img><txt>http://m.example/</txt></wapDesc>";
+        run(record, ItemContext{}, Settings{1, handling, 5});
+
+        const std::filesystem::path file = folder / "空地址" / (text::ShortMd5(good) + ".jpg");
+        EXPECT_EQ(record.description, "<img src=\"\"http://\"\">" + link + "<img src=\"\"" +
+                                          FileUrl(file) +
+                                          "\"\"><table background=\"\"http://\"\"></table>");
+        EXPECT_EQ(record.wireless_desc,
+                  "<wapDesc><img>http://</img><txt>http://m.example/</txt></wapDesc>");
+        EXPECT_EQ(lines_with("字节集为0", first_line), 0u);
+        EXPECT_EQ(lines_with("个宝贝 描述图片 ", first_line), 4u) << "each match is still counted";
+    }
+}
+
 TEST_F(PicturesTest, TitleFolderStaysInsideThePictureFolder) {
     struct Case {
         const char* title;
