@@ -12,45 +12,11 @@
 #include "marketsim/pool_cipher.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
+#include "support/csv_records.h"
 #include "support/temp_home.h"
 
 namespace tovrel::cli {
 namespace {
-
-// The fields of a CSV text: quoted fields with doubled quotes, CR LF between records.
-std::vector<std::vector<std::string>> parse_csv(std::string_view text) {
-    std::vector<std::vector<std::string>> records(1);
-    std::string field;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            records.back().push_back(std::move(field));
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            records.back().push_back(std::move(field));
-            field.clear();
-            records.emplace_back();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    if (records.back().empty())
-        records.pop_back();
-    return records;
-}
 
 struct Row {
     const char* num_id;
@@ -115,7 +81,7 @@ protected:
             EXPECT_EQ(log.str().find(c.app_secret), std::string::npos);
             EXPECT_EQ(err.str().find(c.app_secret), std::string::npos);
         }
-        return parse_csv(text::GbkToUtf8(test::read_file(package.string() + ".csv")));
+        return test::parse_csv_records(text::GbkToUtf8(test::read_file(package.string() + ".csv")));
     }
 
     marketsim::Server server;
