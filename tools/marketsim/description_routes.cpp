@@ -2,14 +2,17 @@
 
 #include "marketsim/demo_items.h"
 #include "marketsim/item_pages.h"
+#include "marketsim/json_text.h"
 #include "marketsim/picture_routes.h"
 #include "marketsim/server.h"
 
 namespace tovrel::marketsim {
 namespace {
 
+// The description services answer in GBK like the marketplace's pages. The wireless one names
+// no charset at all, so a reader has to know.
 constexpr std::string_view kUtf8Json = "application/json; charset=utf-8";
-constexpr std::string_view kUtf8Script = "application/javascript; charset=utf-8";
+constexpr std::string_view kPlainJson = "application/json";
 constexpr std::string_view kGbkScript = "application/javascript; charset=gbk";
 
 std::string picture(std::string_view scheme, std::string_view host, const SimItem& item,
@@ -31,16 +34,6 @@ void no_item(Response& res) {
         "{\"api\":\"wdesc\",\"v\":\"5.0\",\"ret\":[\"ERRCODE_QUERY_DETAIL_FAIL::宝贝不存在\"],"
         "\"data\":{}}",
         std::string(kUtf8Json));
-}
-
-std::string json_escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -97,7 +90,8 @@ void add_description_routes(Server& server) {
             const SimItem* item = item_of(req);
             if (item == nullptr)
                 return no_item(res);
-            res.set_text(mobile_description_answer(*item, host_of(req)), std::string(kUtf8Script));
+            res.set_text(to_gbk(mobile_description_answer(*item, host_of(req))),
+                         std::string(kGbkScript));
         },
         PathMatch::Exact, Schemes::Http);
     server.on_get(
@@ -106,7 +100,8 @@ void add_description_routes(Server& server) {
             const SimItem* item = item_of(req);
             if (item == nullptr)
                 return no_item(res);
-            res.set_text(wireless_description_answer(*item, host_of(req)), std::string(kUtf8Json));
+            res.set_text(to_gbk(wireless_description_answer(*item, host_of(req))),
+                         std::string(kPlainJson));
         },
         PathMatch::Exact, Schemes::Http);
     server.on_get(

@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include "marketsim/json_text.h"
+
 namespace tovrel::marketsim {
 namespace {
 
@@ -107,13 +109,29 @@ std::string mall_header() {
     return h;
 }
 
+// As on the real page, the colour pictures stand before the SKU map on the same line, keyed by
+// ";pid:vid;" like the SKUs themselves.
+std::string property_pictures(const SimItem& item) {
+    std::string s = "\"propertyPics\":{";
+    for (std::size_t i = 0; i < item.skus.size(); ++i) {
+        const std::string& key = item.skus[i].key;
+        const std::string first = key.substr(0, key.find(';'));
+        if (s.find("\";" + first + ";\"") != std::string::npos)
+            continue;
+        s += "\";" + first + ";\":[\"//img.alicdn.com/bao/uploaded/i1/TB1sku" + std::to_string(i) +
+             "_!!0-item_pic.jpg\"],";
+    }
+    return s + "\"default\":[\"//img.alicdn.com/bao/uploaded/i1/TB1mall_!!0-item_pic.jpg\"]}";
+}
+
 std::string mall_setup(const SimItem& item) {
     std::string s = "TShop.Setup({\"api\":{\"descUrl\":\"//dsc.taobaocdn.com/i3/" + item.id +
                     "/desc.htm\"},\"itemDO\":{\"categoryId\":\"" + item.cid +
                     "\",\"isSecondKillFromPCAndWap\":false,\"itemId\":\"" + item.id +
                     "\",\"prov\":\"浙江\",\"quantity\":" + item.num + ",\"reservePrice\":\"" +
                     item.price + "\",\"rootCatId\":\"50012029\",\"title\":\"" + item.title +
-                    "\",\"userId\":\"725704393\"},\"valItemInfo\":{\"skuList\":[";
+                    "\",\"userId\":\"725704393\"}," + property_pictures(item) +
+                    ",\"valItemInfo\":{\"skuList\":[";
     for (std::size_t i = 0; i < item.skus.size(); ++i) {
         if (i > 0)
             s += ',';
@@ -130,8 +148,7 @@ std::string mall_setup(const SimItem& item) {
              "\",\"priceCent\":" + k.price.substr(0, k.price.find('.')) +
              "00,\"skuId\":\"33000000000" + std::to_string(i) + "\",\"stock\":" + k.stock + "}";
     }
-    s += "}},\"propertyPics\":{\"default\":[\"//img.alicdn.com/bao/uploaded/i1/TB1mall_!!0-"
-         "item_pic.jpg\"]}});";
+    s += "}}});";
     return s;
 }
 
@@ -152,16 +169,6 @@ std::string mall_page(const SimItem& item) {
          "&amp;userid=&amp;at_isb=1&amp;b2c_auction=" + item.id + "\"></script>\r\n";
     p += "</body>\r\n</html>\r\n";
     return p;
-}
-
-std::string json_escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -200,8 +207,9 @@ std::string item_page_utf8(const SimItem& item, int https_port) {
 
 std::string sib_answer_utf8(const SimItem& item) {
     std::string s = "{\"code\":{\"code\":0,\"message\":\"SUCCESS\"},\"data\":{\"deliveryFee\":{";
-    s += item.send_city ? "\"data\":{\"areaId\":110100,\"areaName\":\"北京\",\"sendCity\":\"" +
-                              item.location + "\"}},\r\n"
+    // The real service escapes every non-ASCII character of its strings.
+    s += item.send_city ? "\"data\":{\"areaId\":110100,\"areaName\":\"" + json_ascii("北京") +
+                              "\",\"sendCity\":\"" + json_ascii(item.location) + "\"}},\r\n"
                         : "\"data\":{\"areaId\":110100}},\r\n";
     s += "\"dynStock\":{\"holdQuantity\":0,\"sellableQuantity\":" + item.num +
          ",\"stock\":" + std::string(8, ' ') + "\"" + item.num + "\",\"sku\":{\r\n";

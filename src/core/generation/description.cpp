@@ -2,7 +2,7 @@
 
 #include "core/generation/description_texts.h"
 #include "core/generation/item_page_fields.h"
-#include "core/text/codepage.h"
+#include "core/generation/reply_text.h"
 #include "core/web/http_fetch.h"
 
 namespace tovrel::generation {
@@ -18,17 +18,23 @@ std::string log_line(std::string_view what, int worker, int row, int total) {
            std::to_string(row) + "/" + std::to_string(total) + std::string(kLogEnd);
 }
 
-// The mall description script is a marketplace page in GBK; the two mobile services answer in
-// UTF-8, as the mobile detail service does.
+// The description services answer as marketplace pages do, in GBK; a reply whose
+// Content-Type names UTF-8 is read as UTF-8.
+std::string fetch_text(const ItemJob& job, const std::string& address) {
+    std::string headers;
+    web::HttpFetchOptions options;
+    options.reply_headers = &headers;
+    const std::string bytes = web::HttpFetch(job.web, address, options);
+    return ServiceReplyText(bytes, headers);
+}
+
 std::string mall_description(const ItemJob& job, std::string_view page) {
-    const std::string script = ItemPageText(web::HttpFetch(job.web, MallDescriptionAddress(page)));
-    return MallDescription(script);
+    return MallDescription(fetch_text(job, MallDescriptionAddress(page)));
 }
 
 std::string ordinary_description(const ItemJob& job) {
-    const std::string address =
-        MobileDescriptionAddress(job.web.endpoints.MobileDetailHost, job.id);
-    return OrdinaryDescription(text::SanitizeUtf8(web::HttpFetch(job.web, address)));
+    return OrdinaryDescription(
+        fetch_text(job, MobileDescriptionAddress(job.web.endpoints.MobileDetailHost, job.id)));
 }
 
 }  // namespace
@@ -61,8 +67,7 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
     }
     const std::string address =
         WirelessDescriptionAddress(job.web.endpoints.MobileDetailHost, job.id);
-    record.wireless_desc =
-        WirelessDescription(text::SanitizeUtf8(web::HttpFetch(job.web, address)));
+    record.wireless_desc = WirelessDescription(fetch_text(job, address));
     job.log.append(DescriptionDoneLogLine(job.worker, job.row, job.total));
 
     record.description = CleanDescriptionAddresses(record.description);

@@ -6,6 +6,7 @@
 #include "core/generation/item_source.h"
 #include "core/generation/mobile_properties.h"
 #include "core/text/codepage.h"
+#include "core/text/json_unescape.h"
 #include "core/text/markers.h"
 #include "core/web/http_fetch.h"
 
@@ -30,6 +31,12 @@ constexpr std::string_view kSibNum[]           = {"stock#引号:        #引号"
 
 std::string between(std::string_view text, const std::string_view (&markers)[2]) {
     return text::TextBetween(text, markers[0], markers[1]);
+}
+
+// The stock service escapes every non-ASCII character ("\u5E7F\u4E1C"); a value is read before
+// it is split by bytes or written into the package.
+std::string json_value(std::string_view json, const std::string_view (&markers)[2]) {
+    return text::JsonUnescape(between(json, markers));
 }
 
 void set_defaults(ItemRecord& record) {
@@ -72,13 +79,13 @@ bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecor
     record.skuProps = OrdinarySkuProps(skus, sib);
     std::string location;
     for (const auto& markers : kSibLocations) {
-        location = between(sib, markers);
+        location = json_value(sib, markers);
         if (!location.empty())
             break;
     }
     set_location(record, location);
     record.price = between(item.page, kOrdinaryPrice);
-    record.num = between(sib, kSibNum);
+    record.num = json_value(sib, kSibNum);
     return true;
 }
 

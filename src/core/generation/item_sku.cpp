@@ -1,5 +1,6 @@
 #include "core/generation/item_sku.h"
 
+#include "core/text/json_unescape.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_matcher.h"
 #include "core/text/pattern_search.h"
@@ -8,15 +9,18 @@ namespace tovrel::generation {
 namespace {
 
 // clang-format off
+// A SKU key is "pid:vid;pid:vid" and never holds a quote (nor, like ".", a line feed). Keeping quotes out of the key group
+// stops a match from starting at a key of another map with the same form (the mall page's
+// propertyPics stands before the SKU map on the same line) and running across it.
 constexpr std::string_view kMallSkuPattern =
-    R"re(";(.*?);":{.*?"price":"(.*?)","priceCent":.*?,"skuId":.*?,"stock":(.*?)})re";
+    R"re(";([^"\n]*?);":{.*?"price":"(.*?)","priceCent":.*?,"skuId":.*?,"stock":(.*?)})re";
 constexpr std::string_view kNegativePairPattern = R"re(-\d*?:-\d*?;)re";
 
 // Two generations of the ordinary page's SKU map: the older one spread over lines with blanks
 // around the colons, the newer one on one line.
 constexpr std::string_view kOrdinarySkuPatterns[] = {
-    R"re(";(.*?);":\s*?{\s*?"skuId" : ".*?",\s*?"oversold":\s*?"false"\s*?,\s*?"price" : "(.*?)",\s*?"stock" :\s*?".*?"\s*?\s*?})re",
-    R"re(";(.*?);":{"price":"(.*?)","skuId":")re",
+    R"re(";([^"\n]*?);":\s*?{\s*?"skuId" : ".*?",\s*?"oversold":\s*?"false"\s*?,\s*?"price" : "(.*?)",\s*?"stock" :\s*?".*?"\s*?\s*?})re",
+    R"re(";([^"\n]*?);":{"price":"(.*?)","skuId":")re",
 };
 // clang-format on
 
@@ -96,7 +100,7 @@ std::string SibSkuStock(std::string_view sib, std::string_view key) {
     text::PatternMatcher matcher;
     matcher.create(stock_pattern(key));
     matcher.search(sib);
-    return matcher.sub_match(1, 1);
+    return text::JsonUnescape(matcher.sub_match(1, 1));
 }
 
 std::string OrdinarySkuProps(const std::vector<PageSku>& skus, std::string_view sib) {

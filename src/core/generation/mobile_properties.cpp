@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/text/json_unescape.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_matcher.h"
 
@@ -51,8 +52,11 @@ std::string PropertyListFromMobileDetail(std::string_view mobile_detail) {
     const std::size_t n = matcher.search(props);
     std::string list;
     for (std::size_t i = 1; i <= n; ++i) {
-        const std::string name = matcher.sub_match(i, 1);
-        std::string value = matcher.sub_match(i, 2);
+        // Names and values are JSON strings; an escaped ";" read back keeps the list's form.
+        std::string name = text::JsonUnescape(matcher.sub_match(i, 1));
+        std::string value = text::JsonUnescape(matcher.sub_match(i, 2));
+        replace_all(name, ";", "//");
+        replace_all(value, ";", "//");
         replace_all(value, ",,", std::string(kCommaStandIn) + ",");
         for (std::string piece : split(value, ',')) {
             replace_all(piece, kCommaStandIn, ",");

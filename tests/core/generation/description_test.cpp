@@ -5,6 +5,8 @@
 
 #include "core/generation/description.h"
 #include "core/generation/description_texts.h"
+#include "core/generation/reply_text.h"
+#include "core/text/codepage.h"
 #include "marketsim/description_routes.h"
 #include "marketsim/item_catalog.h"
 #include "marketsim/item_media.h"
@@ -63,9 +65,13 @@ TEST(DescriptionTexts, WirelessDescriptionAndAddressCleanUp) {
         {"the size test respects case, the pattern does not",
          WirelessDescription(R"({"pages":["<IMG SIZE=1x1>//a/1.jpg</img>"]})"),
          "<wapDesc><IMG SIZE=1x1>//a/1.jpg</img></wapDesc>"},
-        {"quotes doubled after the fragments are joined",
-         WirelessDescription(R"({"pages":["<txt>\"x\"</txt>","<txt>y</txt>"]})"),
-         "<wapDesc><txt>\\\"\"x\\\"\"</txt><txt>y</txt></wapDesc>"},
+        {"escaped quotes read, then doubled; they never pass for a separator",
+         WirelessDescription(R"({"pages":["<txt>\"x\",\"</txt>","<txt>y</txt>"]})"),
+         "<wapDesc><txt>\"\"x\"\",\"\"</txt><txt>y</txt></wapDesc>"},
+        {"escaped text and slashes read",
+         WirelessDescription(
+             R"({"pages":["<img size=1x1>\/\/a\/1.jpg<\/img>","<txt>\u8BE6\u60C5</txt>"]})"),
+         "<wapDesc><img>http://a/1.jpg</img><txt>详情</txt></wapDesc>"},
         {"no pages", WirelessDescription("{}"), "<wapDesc></wapDesc>"},
         {"webp and protocol-relative image",
          CleanDescriptionAddresses(DoubleQuotes("<img src=\"//a/x.jpg_.webp\">")),
@@ -81,6 +87,29 @@ TEST(DescriptionTexts, WirelessDescriptionAndAddressCleanUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.got, c.expected);
+    }
+}
+
+TEST(DescriptionTexts, ServiceRepliesAreGbkUnlessTheyNameUtf8) {
+    const std::string gbk = text::Utf8ToGbk("详情");
+    struct Case {
+        const char* name;
+        std::string bytes, headers, expected;
+    };
+    const Case cases[] = {
+        {"no charset: GBK", gbk, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", "详情"},
+        {"no headers: GBK", gbk, "", "详情"},
+        {"charset gbk", gbk, "content-type: text/html; charset=GBK\r\n", "详情"},
+        {"charset utf-8", "详情", "Content-Type: application/json;charset=\"UTF-8\"\r\n", "详情"},
+        {"the last hop's type counts", gbk,
+         "Content-Type: text/html; charset=utf-8\r\n\r\nHTTP/1.1 200 OK\r\n"
+         "Content-Type: text/plain\r\n",
+         "详情"},
+        {"NUL bytes become spaces", std::string("a\0b", 3), "", "a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ServiceReplyText(c.bytes, c.headers), c.expected);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -243,9 +244,9 @@ TEST_F(ItemDetailsSimTest, RealPagesGiveWhatTheyHoldAndNothingBreaks) {
     EXPECT_FALSE(items["1"].mall);
     EXPECT_EQ(ordinary.title, "AMZ小贝同款头盔镜片哈雷三扣式带框架复古风镜飞行盔多色泡泡镜");
     EXPECT_EQ(ordinary.cid, "50012654");
-    // The 2018 stock answer writes its city as JSON escapes, which are cut as they stand.
-    EXPECT_EQ(ordinary.location_state, "\\u5E");
-    EXPECT_EQ(ordinary.location_city, "7F\\u4E1C\\u6C55\\u5934");
+    // The real stock answer writes its city as JSON escapes ("\u5E7F\u4E1C\u6C55\u5934").
+    EXPECT_EQ(ordinary.location_state, "广东");
+    EXPECT_EQ(ordinary.location_city, "汕头");
 
     const ItemRecord& mall = records["2"];
     EXPECT_TRUE(items["2"].mall);
@@ -255,7 +256,14 @@ TEST_F(ItemDetailsSimTest, RealPagesGiveWhatTheyHoldAndNothingBreaks) {
     EXPECT_EQ(mall.price, "699.00");
     EXPECT_EQ(mall.num, "332");
     EXPECT_FALSE(mall.title.empty());
-    EXPECT_FALSE(mall.skuProps.empty());
+    // One entry per SKU of the page's 74, none reaching into the propertyPics map before it.
+    EXPECT_EQ(std::count(mall.skuProps.begin(), mall.skuProps.end(), '"'), 0);
+    std::size_t entries = 0;
+    for (std::size_t at = mall.skuProps.find("::"); at != std::string::npos;
+         at = mall.skuProps.find("::", at + 2))
+        ++entries;
+    EXPECT_EQ(entries, 74u);
+    EXPECT_TRUE(mall.skuProps.starts_with("699.00:"));
     expect_no_secret_logged();
 }
 

@@ -102,13 +102,18 @@ TEST(ItemDetailsTest, LocationsSplitByGbkBytes) {
 TEST(ItemDetailsTest, MallSkusStandInReverseOrderWithoutNegativePairs) {
     const std::string page =
         R"x(x";y":"z","skuMap":{";1627207:28320;-1:-2;":{"cspuId":1,"price":"12.00","priceCent":1200,"skuId":"31","stock":5},";1627207:28326;":{"cspuId":2,"price":"13.00","priceCent":1300,"skuId":"32","stock":0}}})x";
-    // The first match starts at the page's first '";', as the pattern is written.
-    EXPECT_EQ(MallSkuProps(page),
-              "13.00:0::1627207:28326;12.00:5::y\":\"z\",\"skuMap\":{\";1627207:28320;");
+    // A '";' before the map cannot start a key: keys hold no quote.
+    EXPECT_EQ(MallSkuProps(page), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
     const std::string clean =
         R"x("skuMap":{";1627207:28320;-1:-2;":{"cspuId":1,"price":"12.00","priceCent":1200,"skuId":"31","stock":5},";1627207:28326;":{"cspuId":2,"price":"13.00","priceCent":1300,"skuId":"32","stock":0}})x";
     EXPECT_EQ(MallSkuProps(clean), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
     EXPECT_EQ(MallSkuProps("no skus"), "");
+
+    // The real mall page keeps its propertyPics map, with keys of the same form, before the
+    // SKU map on the same line.
+    const std::string pictures_first =
+        R"x({"propertyPics":{";1627207:28320;":["//img/a.jpg"],";1627207:28326;":["//img/b.jpg"]},"valItemInfo":{"skuMap":{";1627207:28320;":{"cspuId":1,"price":"12.00","priceCent":1200,"skuId":"31","stock":5},";1627207:28326;":{"cspuId":2,"price":"13.00","priceCent":1300,"skuId":"32","stock":0}}}})x";
+    EXPECT_EQ(MallSkuProps(pictures_first), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
 }
 
 TEST(ItemDetailsTest, OrdinarySkusFromEitherLayout) {
@@ -189,6 +194,9 @@ TEST(ItemDetailsTest, PropertyListFromMobileDetail) {
          "风格:通勤 \"简约\";"},
         {"order kept, empty value", R"([{"name":"b","value":"2"},{"name":"a","value":""}])",
          "b:2;a:;"},
+        {"escapes read, an escaped semicolon kept out of the list",
+         R"([{"name":"\u4EA7\u5730","value":"\u6D59\u6C5F\u003B\u676D\/\u5DDE"}])",
+         "产地:浙江//杭/州;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
