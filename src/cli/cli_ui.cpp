@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/generation/run_texts.h"
+#include "core/generation/run/run_texts.h"
 
 namespace tovrel::cli {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_app.h"
-#include "core/generation/package_writer.h"
+#include "core/generation/package/package_writer.h"
 #include "core/itemlist/list_file.h"
 #include "marketsim/pool_cipher.h"
 #include "marketsim/routes_pool.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/generation/activity_log.h"
+#include "core/activity_log.h"
 #include "core/itemlist/address_markers.h"
 #include "core/itemlist/listing_reader.h"
 #include "core/itemlist/listing_texts.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kReaderThread = 1;
 
 AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address) {
-    const generation::ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.web.ui);
     const std::string page = FetchShopPageText(ctx.web, address);
     std::string id = FindItemId(page);
     std::string title = id.empty() ? std::string() : FindTitle(page);
@@ -32,7 +32,7 @@ AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address
 // The counts of the first page, the page total, the page-range question and the reading.
 AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
                              std::string_view page, std::string_view no_items) {
-    const generation::ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.web.ui);
     log.append({kLogCountStart, ItemCountText(page), kLogCountEnd});
     const std::string total = PageTotalText(page);
     const int pages = page_number_value(total);
@@ -56,7 +56,7 @@ AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
 }
 
 AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address) {
-    const generation::ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.web.ui);
     log.append(kLogAnalysing);
     ListingState& state = ctx.state;
     state.SearchHost = ShopHostOf(address);
@@ -76,7 +76,7 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
 }
 
 AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address) {
-    const generation::ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.web.ui);
     log.append(kLogAnalysing);
     ListingState& state = ctx.state;
     state.SearchHost = ShopHostOf(address);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/generation/activity_log.h"
+#include "core/activity_log.h"
 #include "core/itemlist/listing_templates.h"
 #include "core/itemlist/listing_texts.h"
 #include "core/itemlist/shop_page_text.h"
@@ -10,7 +10,7 @@
 namespace tovrel::itemlist {
 
 void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number) {
-    const generation::ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.web.ui);
     ListingState& state = ctx.state;
     const std::string thread = std::to_string(thread_number);
     const std::string item_address = "http://" + ctx.web.endpoints.MarketItemHost + "/item.htm?id=";

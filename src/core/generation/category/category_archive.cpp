@@ -1,0 +1,95 @@
+#include "core/generation/category/category_archive.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+
+#include "core/generation/category/category_cache.h"
+#include "core/platform/zip_extract.h"
+#include "core/text/digest.h"
+#include "core/web/http_fetch.h"
+
+namespace tovrel::generation {
+namespace {
+
+constexpr std::string_view kArchivePath = "/qlmx_api/down.php?un=";
+constexpr std::string_view kCacheSuffix = ".txt";
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes the archive under a fresh name in the folder, unpacks it and removes it again.
+void unpack(std::string_view bytes, const std::filesystem::path& folder, std::string_view cid) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string name = (folder / ("." + std::string(cid) + ".zip.XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        return;
+    }
+    const bool written = write_all(fd, bytes);
+    ::close(fd);
+    if (written) {
+        platform::extract_plain_files(name, folder, kMaxArchiveBytes, IsCategoryArchiveEntry);
+    }
+    ::unlink(name.c_str());
+}
+
+}  // namespace
+
+int ArchiveWeekNumber(const text::LocalTime& now) {
+    using namespace std::chrono;
+    const year y{now.year};
+    const sys_days first{y / January / 1};
+    const sys_days today{y / month{static_cast<unsigned>(now.month)} /
+                         day{static_cast<unsigned>(now.day)}};
+    const int days = (today - first).count();
+    const int first_weekday = static_cast<int>(weekday{first}.c_encoding()) + 1;  // Sunday 1
+    const int d = days + first_weekday - 1;
+    return d / 7 + (d % 7 != 0 ? 1 : 0);
+}
+
+std::string ArchiveToken(std::string_view cid, int week) {
+    return text::HexUpper(text::Rc4(std::to_string(week), std::string(cid) + ".txt.zip"));
+}
+
+std::string ArchiveAddress(std::string_view maker_service, std::string_view token) {
+    return "http://" + std::string(maker_service) + std::string(kArchivePath) + std::string(token);
+}
+
+bool IsCategoryArchiveEntry(std::string_view name) {
+    return name.size() > kCacheSuffix.size() && name.ends_with(kCacheSuffix) &&
+           IsFileSafeCategoryId(name.substr(0, name.size() - kCacheSuffix.size()));
+}
+
+void FetchCategoryArchive(const web::WebContext& web, const std::filesystem::path& home,
+                          std::string_view cid, std::mutex& lock, const text::LocalTime& now) {
+    const std::string address =
+        ArchiveAddress(web.endpoints.MakerService, ArchiveToken(cid, ArchiveWeekNumber(now)));
+    std::lock_guard guard(lock);
+    if (web.endpoints.MakerService.empty()) {
+        return;
+    }
+    const std::string bytes = web::HttpFetch(web, address);
+    if (bytes.empty() || !CategoryCacheFile(home, cid)) {
+        return;
+    }
+    unpack(bytes, CategoryFolder(home), cid);
+}
+
+}  // namespace tovrel::generation

@@ -1,0 +1,67 @@
+#include "core/generation/category/category_cache.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "core/platform/replace_file.h"
+
+namespace tovrel::generation {
+
+bool IsFileSafeCategoryId(std::string_view cid) {
+    if (cid.empty()) {
+        return false;
+    }
+    for (const char c : cid) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::filesystem::path CategoryFolder(const std::filesystem::path& home) {
+    return home / "options";
+}
+
+std::optional<std::filesystem::path> CategoryCacheFile(const std::filesystem::path& home,
+                                                       std::string_view cid) {
+    if (home.empty() || !IsFileSafeCategoryId(cid)) {
+        return std::nullopt;
+    }
+    return CategoryFolder(home) / (std::string(cid) + ".txt");
+}
+
+std::optional<std::string> ReadCategoryCache(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+std::string ReadFreshCategoryCache(const std::filesystem::path& file,
+                                   std::filesystem::file_time_type now) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec || written + kCategoryCacheLife < now) {
+        return {};
+    }
+    return ReadCategoryCache(file).value_or(std::string());
+}
+
+bool WriteCategoryCache(const std::filesystem::path& file, std::string_view content) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    return platform::replace_file_contents(file, content);
+}
+
+}  // namespace tovrel::generation

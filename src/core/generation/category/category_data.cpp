@@ -1,0 +1,105 @@
+#include "core/generation/category/category_data.h"
+
+#include <cstdint>
+
+#include "core/generation/category/category_archive.h"
+#include "core/generation/category/category_cache.h"
+#include "core/text/codepage.h"
+#include "core/text/gzip.h"
+#include "core/web/http_fetch.h"
+
+namespace tovrel::generation {
+namespace {
+
+constexpr std::string_view kPropsToolPath = "/apitools/ajax_props.do?act=props&cid=";
+constexpr std::string_view kCategoryServicePath = "/cat2.aspx?cid=";
+constexpr std::string_view kMissingCategoryPath = "/qlmx_api/mem.php?id=";
+
+// The most a gzip answer may inflate to; a category text is about a megabyte.
+constexpr std::size_t kMaxInflatedBytes = 64u << 20;
+
+std::string fetch(const web::WebContext& web, std::string_view host, const std::string& address) {
+    return host.empty() ? std::string() : web::HttpFetch(web, address);
+}
+
+// A query value taken from a page, percent-encoded outside the unreserved characters: a
+// category id (all digits in practice) goes out unchanged, and odd page text can neither break
+// the address nor add parameters of its own.
+std::string query_value(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+// Serialises archive downloads when the caller has no RunLock to hand.
+std::mutex& own_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
+std::string PropsToolAddress(std::string_view host, std::string_view cid) {
+    return "http://" + std::string(host) + std::string(kPropsToolPath) + query_value(cid);
+}
+
+std::string CategoryServiceAddress(std::string_view host, std::string_view cid) {
+    return "http://" + std::string(host) + std::string(kCategoryServicePath) + query_value(cid);
+}
+
+std::string MissingCategoryAddress(std::string_view host, std::string_view item_id,
+                                   std::string_view cid) {
+    return "http://" + std::string(host) + std::string(kMissingCategoryPath) +
+           query_value(item_id) + "&cid=" + query_value(cid);
+}
+
+std::string LoadCategoryData(const CategorySources& sources, std::string_view cid,
+                             std::string_view item_id) {
+    const web::WebContext& web = sources.web;
+    const web::Endpoints& hosts = web.endpoints;
+    const auto cache = CategoryCacheFile(sources.home, cid);
+
+    std::string data;
+    if (cache) {
+        data = ReadFreshCategoryCache(*cache, std::filesystem::file_time_type::clock::now());
+    }
+    if (data.empty()) {
+        data = fetch(web, hosts.PropsToolHost, PropsToolAddress(hosts.PropsToolHost, cid));
+    }
+    if (!data.empty()) {
+        return text::SanitizeUtf8(data);
+    }
+
+    FetchCategoryArchive(web, sources.home, cid,
+                         sources.run_lock != nullptr ? *sources.run_lock : own_lock());
+    if (cache) {
+        // Writing the file back renews its age, also when it is an older copy the archive
+        // did not replace.
+        data = ReadCategoryCache(*cache).value_or(std::string());
+        WriteCategoryCache(*cache, data);
+    }
+
+    if (data.empty()) {
+        const std::string answer =
+            fetch(web, hosts.CategoryService, CategoryServiceAddress(hosts.CategoryService, cid));
+        data = text::GbkToUtf8(text::GzipInflate(answer, kMaxInflatedBytes));
+        if (cache) {
+            WriteCategoryCache(*cache, data);
+        }
+        fetch(web, hosts.MakerService, MissingCategoryAddress(hosts.MakerService, item_id, cid));
+    }
+    return text::SanitizeUtf8(data);
+}
+
+}  // namespace tovrel::generation

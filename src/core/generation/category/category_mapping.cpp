@@ -1,0 +1,55 @@
+#include "core/generation/category/category_mapping.h"
+
+#include "core/generation/category/category_data.h"
+#include "core/generation/category/category_lookup.h"
+#include "core/generation/category/category_options.h"
+#include "core/generation/category/property_resolution.h"
+#include "core/generation/category/sale_values.h"
+
+namespace tovrel::generation {
+namespace {
+
+constexpr std::string_view kLogWorker = "线程：";
+constexpr std::string_view kLogRow = "  获取成功 第：";
+constexpr std::string_view kLogRowEnd = " 个宝贝   基本信息！";
+
+}  // namespace
+
+std::string CategoryDoneLogLine(int worker, int row, int total) {
+    return std::string(kLogWorker) + std::to_string(worker) + std::string(kLogRow) +
+           std::to_string(row) + "/" + std::to_string(total) + std::string(kLogRowEnd);
+}
+
+void MapCategoryProperties(std::string_view category_data, const ItemContext& item,
+                           const OptionsSnapshot* options, ItemRecord& record,
+                           const std::function<std::string()>& random_pid) {
+    CategoryLookup category(category_data);
+    std::string prop_alias;
+    const std::string sale_values =
+        CollectSaleValues(item.page, item.mall, category, options, prop_alias);
+    const ResolvedProperties resolved =
+        ResolvePropertyList(item.property_list, item.page, item.mall, category, options,
+                            random_pid ? random_pid : RandomCustomPid);
+
+    record.cateProps = sale_values + resolved.property_list;
+    record.propAlias = prop_alias + resolved.prop_alias;
+    record.inputPids = InputPidsText(resolved.inputs);
+    record.inputValues = InputValuesText(resolved.inputs);
+    if (OptionOn(options, &OptionControls::drop_sale_properties)) {
+        record.skuProps.clear();
+    }
+    if (OptionOn(options, &OptionControls::drop_property_aliases)) {
+        record.propAlias.clear();
+    }
+}
+
+std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
+                                      ItemRecord& record) {
+    const CategorySources sources{job.web, job.home, job.run_lock};
+    std::string category_data = LoadCategoryData(sources, record.cid, job.id);
+    MapCategoryProperties(category_data, item, job.options, record);
+    job.log.append(CategoryDoneLogLine(job.worker, job.row, job.total));
+    return category_data;
+}
+
+}  // namespace tovrel::generation

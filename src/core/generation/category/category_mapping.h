@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/generation/item/item_details.h"
+#include "core/generation/item_record.h"
+#include "core/generation/run/item_pipeline.h"
+#include "core/options_snapshot.h"
+
+// The second step of an item: its sale values and properties mapped onto the category's
+// property and value ids. The mall sale-property conversion that rewrites the picture field
+// runs at the end of the item, after the pictures.
+
+namespace tovrel::generation {
+
+/// Log text after the time stamp: "线程：" n "  获取成功 第：" row "/" total " 个宝贝 基本信息！".
+std::string CategoryDoneLogLine(int worker, int row, int total);
+
+/// Fills cateProps, propAlias, inputPids and inputValues from the page's sale values and the
+/// property list over a loaded CategoryData; empties skuProps under option "选择框2" and
+/// propAlias under "选择框3". The options are read when they are used.
+void MapCategoryProperties(std::string_view category_data, const ItemContext& item,
+                           const OptionsSnapshot* options, ItemRecord& record,
+                           const std::function<std::string()>& random_pid = {});
+
+/// Loads the item's CategoryData, maps the item onto it and logs the item's basic
+/// information. Returns the CategoryData, which ConvertMallSaleProperties needs later.
+std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
+                                      ItemRecord& record);
+
+/// Under option "选择框5", turns custom colour values (when the category's colour property
+/// takes none) and custom size values into the category's standard values throughout
+/// propAlias, cateProps, skuProps and picture; then, always, decodes the entities left in
+/// propAlias and inputValues.
+void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnapshot* options,
+                               ItemRecord& record);
+
+}  // namespace tovrel::generation

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/generation/category/category_lookup.h"
+#include "core/options_snapshot.h"
+
+namespace tovrel::generation {
+
+/// An alias as written into propAlias: cut to 16 GBK bytes when option "选择框1" is on.
+std::string AliasForOption(std::string_view alias, const OptionsSnapshot* options);
+
+/// The sale-property values shown on the page: returns the SaleValueList ("pid:vid;" in page
+/// order) and appends "<pid:vid>:<alias>;" to prop_alias for each value the category does not
+/// name the way the page shows it.
+std::string CollectSaleValues(std::string_view page, bool mall, CategoryLookup& category,
+                              const OptionsSnapshot* options, std::string& prop_alias);
+
+}  // namespace tovrel::generation

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "core/generation/item/item_details.h"
+#include "core/generation/item_record.h"
+#include "core/generation/run/item_pipeline.h"
+
+// The description step of an item: the HTML description (through the page's description script
+// for mall items, from the mobile description service for ordinary ones), the wireless
+// description and the subtitle, in the form the package carries them.
+
+namespace tovrel::generation {
+
+/// Log text after the time stamp:
+/// "线程：" n "  开始获取 第：" row "/" total "  个宝贝   描述信息！".
+std::string DescriptionStartLogLine(int worker, int row, int total);
+
+/// Log text after the time stamp:
+/// "线程：" n "  成功获取 第：" row "/" total "  个宝贝   描述信息！".
+std::string DescriptionDoneLogLine(int worker, int row, int total);
+
+/// Fills description, wireless_desc and subtitle of the record; a failed fetch or a missing
+/// marker leaves the field empty. Returns early, with what it has, when the run is halted.
+void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord& record);
+
+}  // namespace tovrel::generation

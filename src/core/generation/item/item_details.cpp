@@ -1,0 +1,127 @@
+#include "core/generation/item/item_details.h"
+
+#include "core/generation/item/food_safety.h"
+#include "core/generation/item/item_page_fields.h"
+#include "core/generation/item/item_sku.h"
+#include "core/generation/item/item_source.h"
+#include "core/generation/item/mobile_properties.h"
+#include "core/text/codepage.h"
+#include "core/text/json_unescape.h"
+#include "core/text/markers.h"
+#include "core/web/http_fetch.h"
+
+namespace tovrel::generation {
+namespace {
+
+constexpr std::string_view kLogWorker = "线程：";
+constexpr std::string_view kLogRow = "  开始获取 第：";
+constexpr std::string_view kLogRowEnd = " 个宝贝   基本信息！";
+
+// clang-format off
+// Where the location, price and stock stand: in the page for mall items, in the stock
+// service's answer (location, stock) and the page (price) for ordinary ones.
+constexpr std::string_view kMallLocation[]     = {"region#引号 value=#引号", "#引号"};
+constexpr std::string_view kMallPrice[]        = {"reservePrice#引号:#引号", "#引号"};
+constexpr std::string_view kMallNum[]          = {"quantity#引号:", ","};
+constexpr std::string_view kSibLocations[][2]  = {{"sendCity#引号:#引号", "#引号"},
+                                                  {"location:'", "'"}};
+constexpr std::string_view kOrdinaryPrice[]    = {"current_price#引号 value= #引号", "#引号"};
+constexpr std::string_view kSibNum[]           = {"stock#引号:        #引号", "#引号"};
+// clang-format on
+
+std::string between(std::string_view text, const std::string_view (&markers)[2]) {
+    return text::TextBetween(text, markers[0], markers[1]);
+}
+
+// The stock service escapes every non-ASCII character ("\u5E7F\u4E1C"); a value is read before
+// it is split by bytes or written into the package.
+std::string json_value(std::string_view json, const std::string_view (&markers)[2]) {
+    return text::JsonUnescape(between(json, markers));
+}
+
+void set_defaults(ItemRecord& record) {
+    const ItemRecord fresh;
+    record.valid_thru = fresh.valid_thru;
+    record.freight_payer = fresh.freight_payer;
+    record.upload_fail_msg = fresh.upload_fail_msg;
+    record.list_time.clear();
+    record.modified.clear();
+    record.features.clear();
+    record.item_size.clear();
+    record.item_weight.clear();
+    record.skuProps.clear();
+}
+
+void set_location(ItemRecord& record, std::string_view location) {
+    ItemLocation split = SplitLocation(location);
+    record.location_state = std::move(split.state);
+    record.location_city = std::move(split.city);
+}
+
+void fill_mall_fields(const ItemContext& item, ItemRecord& record) {
+    record.skuProps = MallSkuProps(item.page);
+    set_location(record, between(item.page, kMallLocation));
+    record.price = between(item.page, kMallPrice);
+    record.num = between(item.page, kMallNum);
+}
+
+// Ordinary items keep their per-SKU stock and their shipping city with the stock service.
+bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
+    const std::vector<PageSku> skus = OrdinaryPageSkus(item.page);
+    const web::Endpoints& endpoints = job.web.endpoints;
+    web::HttpFetchTimedOptions options;
+    options.header_text = SibHeaderText(endpoints, job.id);
+    const std::string address = "https:" + SibAddress(item.page, endpoints.SkuSkipHost);
+    if (!job.control.checkpoint())
+        return false;
+    const std::string sib = ItemPageText(web::HttpFetchTimed(job.web, address, options));
+
+    record.skuProps = OrdinarySkuProps(skus, sib);
+    std::string location;
+    for (const auto& markers : kSibLocations) {
+        location = json_value(sib, markers);
+        if (!location.empty())
+            break;
+    }
+    set_location(record, location);
+    record.price = between(item.page, kOrdinaryPrice);
+    record.num = json_value(sib, kSibNum);
+    return true;
+}
+
+}  // namespace
+
+std::string DetailStartLogLine(int worker, int row, int total) {
+    return std::string(kLogWorker) + std::to_string(worker) + std::string(kLogRow) +
+           std::to_string(row) + "/" + std::to_string(total) + std::string(kLogRowEnd);
+}
+
+ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
+    ItemContext item;
+    const std::string key = job.credential != nullptr ? job.credential->key : std::string();
+    const std::string secret = job.credential != nullptr ? job.credential->secret : std::string();
+    item.page = ItemPageText(FetchItemSource(job.web, job.id, key, secret));
+    item.mall = IsMallPage(item.page);
+
+    job.log.append(DetailStartLogLine(job.worker, job.row, job.total));
+    record.num_id = job.id;
+    record.title = ItemTitle(item.page);
+    record.cid = ItemCategoryId(item.page);
+    set_defaults(record);
+
+    if (item.mall) {
+        fill_mall_fields(item, record);
+    } else if (!fill_ordinary_fields(job, item, record)) {
+        return item;
+    }
+
+    if (!job.control.checkpoint())
+        return item;
+    const std::string detail = text::SanitizeUtf8(
+        web::HttpFetch(job.web, MobileDetailAddress(job.web.endpoints.MobileDetailHost, job.id)));
+    item.property_list = PropertyListFromMobileDetail(detail);
+    record.foodparame = BuildFoodSafetyBlock(item.property_list, item.page, item.mall);
+    return item;
+}
+
+}  // namespace tovrel::generation

@@ -1,0 +1,114 @@
+#include "core/generation/item/item_sku.h"
+
+#include "core/text/json_unescape.h"
+#include "core/text/markers.h"
+#include "core/text/pattern_matcher.h"
+#include "core/text/pattern_search.h"
+
+namespace tovrel::generation {
+namespace {
+
+// clang-format off
+// A SKU key is "pid:vid;pid:vid" and never holds a quote (nor, like ".", a line feed). Keeping quotes out of the key group
+// stops a match from starting at a key of another map with the same form (the mall page's
+// propertyPics stands before the SKU map on the same line) and running across it.
+constexpr std::string_view kMallSkuPattern =
+    R"re(";([^"\n]*?);":{.*?"price":"(.*?)","priceCent":.*?,"skuId":.*?,"stock":(.*?)})re";
+constexpr std::string_view kNegativePairPattern = R"re(-\d*?:-\d*?;)re";
+
+// Two generations of the ordinary page's SKU map: the older one spread over lines with blanks
+// around the colons, the newer one on one line.
+constexpr std::string_view kOrdinarySkuPatterns[] = {
+    R"re(";([^"\n]*?);":\s*?{\s*?"skuId" : ".*?",\s*?"oversold":\s*?"false"\s*?,\s*?"price" : "(.*?)",\s*?"stock" :\s*?".*?"\s*?\s*?})re",
+    R"re(";([^"\n]*?);":{"price":"(.*?)","skuId":")re",
+};
+// clang-format on
+
+constexpr std::string_view kSibUrlMarker = "wholeSibUrl#引号:#引号";
+constexpr std::string_view kSibPath = "/json/sib.htm";
+
+// The stock service lays each SKU out on its own lines with fixed indentation.
+std::string stock_pattern(std::string_view key) {
+    std::string p(key);
+    p += ";\":{";
+    p += "\r\n" + std::string(44, ' ');
+    p += "\"oversold\":\"false\",";
+    p += "\r\n" + std::string(16, ' ');
+    p += "\"stock\": \"(.*?)\"";
+    return p;
+}
+
+}  // namespace
+
+std::string MallSkuProps(std::string_view page) {
+    text::PatternMatcher matcher;
+    matcher.create(kMallSkuPattern);
+    const std::size_t n = matcher.search(page);
+    std::string sku_props;
+    for (std::size_t i = 1; i <= n; ++i) {
+        sku_props = matcher.sub_match(i, 2) + ":" + matcher.sub_match(i, 3) +
+                    "::" + matcher.sub_match(i, 1) + ";" + sku_props;
+    }
+    return text::PatternReplace(sku_props, kNegativePairPattern, "");
+}
+
+std::vector<PageSku> OrdinaryPageSkus(std::string_view page) {
+    text::PatternMatcher matcher;
+    std::size_t n = 0;
+    for (std::string_view pattern : kOrdinarySkuPatterns) {
+        matcher.create(pattern);
+        n = matcher.search(page);
+        if (n > 0)
+            break;
+    }
+    std::vector<PageSku> skus;
+    for (std::size_t i = 1; i <= n; ++i)
+        skus.push_back({matcher.sub_match(i, 1), matcher.sub_match(i, 2)});
+    return skus;
+}
+
+std::string SibAddress(std::string_view page, std::string_view sku_skip_host) {
+    std::string address = text::TextBetween(page, kSibUrlMarker, "#引号");
+    if (address.empty()) {
+        address = "//" + std::string(sku_skip_host) + std::string(kSibPath) +
+                  text::TextBetween(page, kSibUrlMarker, "'");
+    }
+    return address;
+}
+
+std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item_id) {
+    struct HeaderLine {
+        std::string_view name;
+        std::string value;
+    };
+    const HeaderLine lines[] = {
+        {"Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"},
+        {"Referer", "https://" + endpoints.MarketItemHost + "/item.htm?id=" + std::string(item_id)},
+        {"User-Agent", "Mozilla/4.0"},
+        {"Host", endpoints.SkuSkipHost},
+        {"Pragma", "no-cache"},
+    };
+    // Every line ends in CR LF, the last one too: the request routine appends its own lines
+    // (Accept-Language) and would otherwise glue them onto "Pragma: no-cache".
+    std::string out;
+    for (const HeaderLine& line : lines)
+        out += std::string(line.name) + ": " + line.value + "\r\n";
+    return out;
+}
+
+std::string SibSkuStock(std::string_view sib, std::string_view key) {
+    text::PatternMatcher matcher;
+    matcher.create(stock_pattern(key));
+    matcher.search(sib);
+    return text::JsonUnescape(matcher.sub_match(1, 1));
+}
+
+std::string OrdinarySkuProps(const std::vector<PageSku>& skus, std::string_view sib) {
+    std::string sku_props;
+    for (const PageSku& sku : skus) {
+        sku_props = sku.price + ":" + SibSkuStock(sib, sku.key) + "::" + sku.key + ";" + sku_props;
+    }
+    return sku_props;
+}
+
+}  // namespace tovrel::generation

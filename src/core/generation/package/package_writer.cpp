@@ -1,0 +1,93 @@
+#include "core/generation/package/package_writer.h"
+
+#include <utility>
+
+#include "core/generation/package/package_format.h"
+#include "core/platform/replace_file.h"
+#include "core/text/codepage.h"
+
+namespace tovrel::generation {
+namespace {
+
+// Quoted fields are delimited by this marker while rows are being built elsewhere; any that
+// reaches a value stands for a double quote.
+constexpr std::string_view kQuoteMarker = "|*|";
+
+std::string without_markers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (true) {
+        const auto hit = text.find(kQuoteMarker, at);
+        if (hit == std::string_view::npos) {
+            out.append(text.substr(at));
+            return out;
+        }
+        out.append(text.substr(at, hit - at));
+        out += '"';
+        at = hit + kQuoteMarker.size();
+    }
+}
+
+// Inside a quoted field every double quote must come in pairs, or the field would end early and
+// shift every later column. Values arrive with their quotes doubled; a run of odd length (a bare
+// quote in a title, a marker turned into a quote) gets its partner. Even runs stay as they are.
+std::string with_paired_quotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out += text[i++];
+            continue;
+        }
+        std::size_t run = 0;
+        while (i < text.size() && text[i] == '"') {
+            ++run;
+            ++i;
+        }
+        out.append(run + run % 2, '"');
+    }
+    return out;
+}
+
+std::string field_text(const PackageField& field) {
+    auto text = without_markers(field.text);
+    if (!field.quoted) {
+        return text;
+    }
+    return '"' + with_paired_quotes(text) + '"';
+}
+
+}  // namespace
+
+bool AppendRow(RowsBuffer& rows, const ItemRecord& record, int version,
+               std::string_view mall_item_host) {
+    if (record.title.empty()) {
+        return false;
+    }
+    rows.append(BuildRow(record, version, mall_item_host));
+    return true;
+}
+
+std::string serialize_package(const RowsBuffer& rows, int version) {
+    std::string bytes = text::Utf8ToGbk(PackageHeader(version));
+    for (const auto& row : rows.rows()) {
+        // Field by field, so that a stray NUL in one value cannot cut off the rest of the file.
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) {
+                bytes += ',';
+            }
+            bytes += text::Utf8ToGbk(field_text(row[i]));
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows, int version,
+                        std::string* error) {
+    return platform::replace_file_contents(path, serialize_package(rows, version), error);
+}
+
+}  // namespace tovrel::generation

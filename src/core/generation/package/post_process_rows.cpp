@@ -1,0 +1,73 @@
+#include "core/generation/package/post_process_rows.h"
+
+#include <string>
+
+#include "core/text/literal_replace.h"
+#include "core/text/pattern_search.h"
+
+namespace tovrel::generation {
+namespace {
+
+constexpr std::string_view kTableMarker = "TABLE";
+constexpr std::string_view kTablePattern = "<TABLE[\\s>][\\s\\S]*?</TABLE>";
+constexpr std::string_view kLogTablesStart = "  根据设置，正在进行去除促销表格处理……";
+constexpr std::string_view kLogTablesDone = "  促销表格处理完毕";
+
+constexpr std::string_view kLinkMarker = "href";
+constexpr std::string_view kAnchorPattern = "<a(.+?)>|</a>";
+constexpr std::string_view kHrefPattern = "href=\"\"([\\s\\S]*?)\"\"";
+constexpr std::string_view kHrefOpen = "href=\"\"";
+constexpr std::string_view kHrefClose = "\"\"";
+constexpr std::string_view kLogLinksStart = "  根据设置，正在进行描述超链接处理……";
+constexpr std::string_view kLogLinksDone = "  描述超链接处理完毕";
+
+void remove_tables(RowsBuffer& rows, const ActivityLog& log) {
+    log.append(kLogTablesStart);
+    rows.for_each_html_field(
+        [](std::string& field) { field = text::PatternReplace(field, kTablePattern, ""); });
+    log.append(kLogTablesDone);
+}
+
+void handle_links(RowsBuffer& rows, const OptionControls& options, const ActivityLog& log) {
+    log.append(kLogLinksStart);
+    if (options.links == LinkHandling::Remove) {
+        rows.for_each_html_field(
+            [](std::string& field) { field = text::PatternReplace(field, kAnchorPattern, ""); });
+    } else {
+        // The fields carry their quotes doubled; a quote in the replacement must be doubled too,
+        // or it would end the field early in the written file.
+        const std::string target = std::string(kHrefOpen) +
+                                   text::replace_every(options.link_replacement, "\"", "\"\"") +
+                                   std::string(kHrefClose);
+        rows.for_each_html_field([&target](std::string& field) {
+            field = text::PatternReplace(field, kHrefPattern, target);
+        });
+    }
+    log.append(kLogLinksDone);
+}
+
+}  // namespace
+
+void PostProcessRows(RowsBuffer& rows, bool at_end, const OptionControls& options,
+                     const ActivityLog& log) {
+    if (at_end && options.remove_promotion_tables && rows.contains_ignore_case(kTableMarker)) {
+        remove_tables(rows, log);
+    }
+    if (options.links == LinkHandling::Keep) {
+        return;
+    }
+    // At the end of a run the test ignores case; on a stop it respects it.
+    const bool has_links =
+        at_end ? rows.contains_ignore_case(kLinkMarker) : rows.contains(kLinkMarker);
+    if (has_links) {
+        handle_links(rows, options, log);
+    }
+}
+
+PostProcessRowsHook MakePostProcessRowsHook(const OptionsSnapshot& options, Ui& ui) {
+    return [&options, &ui](RowsBuffer& rows, bool at_end) {
+        PostProcessRows(rows, at_end, options.get(), ActivityLog(ui));
+    };
+}
+
+}  // namespace tovrel::generation

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/activity_log.h"
+#include "core/generation/package/package_writer.h"
+#include "core/generation/package/rows_buffer.h"
+#include "core/options_snapshot.h"
+#include "core/ui.h"
+
+// The run-wide clean-up of the finished rows just before the package is written: promotion
+// tables removed ("选择框4", at the end of a run only) and links removed or replaced ("单选框3"
+// to "单选框5", "编辑框4"). Each rewrite works inside one description field at a time.
+
+namespace tovrel::generation {
+
+/// Removes promotion tables (at_end only) and handles links as the option controls say, with
+/// the log lines of each stage; at_end is false for a stop answered 是.
+void PostProcessRows(RowsBuffer& rows, bool at_end, const OptionControls& options,
+                     const ActivityLog& log);
+
+/// The run's post_process hook: PostProcessRows with the option controls read from the
+/// snapshot at the moment the package is written. Both must outlive the run.
+PostProcessRowsHook MakePostProcessRowsHook(const OptionsSnapshot& options, Ui& ui);
+
+}  // namespace tovrel::generation

@@ -1,0 +1,159 @@
+#include "core/generation/pictures/description_pictures.h"
+
+#include <system_error>
+
+#include "core/generation/pictures/picture_names.h"
+#include "core/generation/pictures/picture_type.h"
+#include "core/platform/replace_file.h"
+#include "core/text/literal_replace.h"
+#include "core/text/pattern_matcher.h"
+#include "core/web/http_fetch.h"
+#include "core/web/request_object.h"
+
+namespace tovrel::generation {
+namespace {
+
+// How the reference to the local file is written in place of the address.
+enum class Reference { FileUrl, Path };
+
+struct DescriptionPass {
+    std::string ItemRecord::*field;
+    std::string_view pattern;  // group 1: the address after "http://"
+    Reference reference;
+    bool log_second_failure;
+};
+
+// clang-format off
+const DescriptionPass kDescriptionPasses[] = {
+    {&ItemRecord::description,   "<IMG .*?src=\"\"http://(.*?)\".*?>",   Reference::FileUrl, false},
+    {&ItemRecord::wireless_desc, "\\<img\\>http://(.*?)\\<\\/img\\>",    Reference::Path,    false},
+    {&ItemRecord::description,   "background=\"\"http://(.*?)\"\"",      Reference::FileUrl, true},
+};
+// clang-format on
+
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kEntityRest = "amp;";
+constexpr std::size_t kLongestKnownName = 20;
+
+constexpr std::string_view kLogWorker = " 线程：";
+constexpr std::string_view kLogDownloading = "  正在下载第:";
+constexpr std::string_view kLogDownloadingEnd = " 个宝贝 描述图片 ";
+constexpr std::string_view kLogRow = "  第:";
+constexpr std::string_view kLogDeleted = " 个宝贝 描述图片 字节集为0 已经删除 ";
+constexpr std::string_view kLogRetrying = " 个宝贝 描述图片 字节集为0 正在重新下载 ";
+constexpr std::string_view kLogRetryFailed =
+    " 个宝贝 描述图片 字节集为0 重新下载失败===已经删除图片 ";
+
+std::string decimal(std::size_t value) {
+    return std::to_string(value);
+}
+
+// " 线程：" n + middle + row "/" total + what + i "/" n.
+void log_picture(const ItemJob& job, std::string_view middle, std::string_view what, std::size_t i,
+                 std::size_t n) {
+    job.log.append({kLogWorker, decimal(static_cast<std::size_t>(job.worker)), middle,
+                    decimal(static_cast<std::size_t>(job.row)), "/",
+                    decimal(static_cast<std::size_t>(job.total)), what, decimal(i), "/",
+                    decimal(n)});
+}
+
+std::string reference_to(const std::filesystem::path& file, Reference reference) {
+    if (reference == Reference::FileUrl) {
+        return FileUrl(file);
+    }
+    // The field carries its quotes doubled; so must the path written into it.
+    return text::replace_every(file.string(), "\"", "\"\"");
+}
+
+// One pass over one field.
+bool run_pass(const ItemJob& job, const DescriptionPass& pass,
+              const std::filesystem::path& picture_folder, PictureFailureHandling handling,
+              ItemRecord& record) {
+    std::string& field = record.*pass.field;
+    text::PatternMatcher matcher;
+    matcher.create(pass.pattern);
+    const std::size_t n = matcher.search(field);
+    if (n == 0) {
+        return true;
+    }
+    const std::filesystem::path folder = TitleFolder(picture_folder, record.title);
+    std::error_code ignored;
+    // A folder that cannot be made lets the writes fail; the references are written all the same.
+    std::filesystem::create_directories(folder, ignored);
+
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (!job.control.checkpoint()) {
+            return false;
+        }
+        const std::string address = matcher.sub_match(i, 1);
+        const std::string remote = std::string(kHttp) + address;
+        log_picture(job, kLogDownloading, kLogDownloadingEnd, i, n);
+        if (address.empty()) {
+            // "http://" alone names no picture; removing it would strip the scheme from every
+            // other address in the field.
+            continue;
+        }
+        DescriptionPicture picture = FetchDescriptionPicture(job.web, address);
+        bool failed = IsFailedPicture(picture.bytes);
+        if (failed && handling == PictureFailureHandling::RetryDelete) {
+            log_picture(job, kLogRow, kLogRetrying, i, n);
+            picture = FetchDescriptionPicture(job.web, address);
+            failed = IsFailedPicture(picture.bytes);
+            if (failed && pass.log_second_failure) {
+                log_picture(job, kLogRow, kLogRetryFailed, i, n);
+            }
+        }
+        if (!failed) {
+            const std::filesystem::path file = folder / picture.name;
+            field =
+                text::replace_every_ignore_case(field, remote, reference_to(file, pass.reference));
+            platform::replace_file_contents(file, picture.bytes);
+            continue;
+        }
+        if (handling == PictureFailureHandling::Keep) {
+            continue;
+        }
+        field = text::replace_every_ignore_case(field, remote, "");
+        if (handling == PictureFailureHandling::Delete) {
+            log_picture(job, kLogRow, kLogDeleted, i, n);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+PictureFailureHandling FailureHandlingFromSetting(int value) {
+    switch (value) {
+        case 2:
+            return PictureFailureHandling::Delete;
+        case 3:
+            return PictureFailureHandling::RetryDelete;
+        default:
+            return PictureFailureHandling::Keep;
+    }
+}
+
+DescriptionPicture FetchDescriptionPicture(const web::WebContext& web, std::string_view address) {
+    const std::string request = std::string(kHttp) + text::replace_every(address, kEntityRest, "");
+    DescriptionPicture picture;
+    picture.bytes = web::HttpFetchCom(web, request);
+    picture.name = DescriptionPictureName(address, picture.bytes);
+    if (picture.name.size() > kLongestKnownName) {
+        picture.bytes = web::HttpFetch(web, request);
+        picture.name = DescriptionPictureName(address, picture.bytes);
+    }
+    return picture;
+}
+
+bool DownloadDescriptionPictures(const ItemJob& job, const std::filesystem::path& picture_folder,
+                                 PictureFailureHandling handling, ItemRecord& record) {
+    for (const DescriptionPass& pass : kDescriptionPasses) {
+        if (!run_pass(job, pass, picture_folder, handling, record)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tovrel::generation

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/generation/item_record.h"
+#include "core/generation/run/item_pipeline.h"
+
+// The description pictures of an item: every picture address in the description and the
+// wireless description is downloaded into the item's title folder and replaced by a reference
+// to the local file; a failed download is kept, removed, or tried once more, as the failure
+// handling says.
+
+namespace tovrel::generation {
+
+/// What happens to a description picture whose download failed (the combo box "组合框1").
+enum class PictureFailureHandling {
+    Keep = 1,    ///< "保持不变": the remote address stays
+    Delete = 2,  ///< "删除图片": the address is removed
+    RetryDelete = 3,  ///< "重新下载 仍失败删除": downloaded once more, removed if that fails too
+};
+
+/// The handling for a Settings value: 2 and 3 as they are, anything else (0 included) Keep.
+PictureFailureHandling FailureHandlingFromSetting(int value);
+
+/// The bytes of one description picture and the file name they give.
+struct DescriptionPicture {
+    std::string bytes;
+    std::string name;
+};
+
+/// Downloads the picture at "http://" + address ("amp;" removed from the request only): with
+/// the request object first, and once more with HttpFetch when the name comes out longer than
+/// 20 characters.
+DescriptionPicture FetchDescriptionPicture(const web::WebContext& web, std::string_view address);
+
+/// Runs the three description passes over the record (pictures in the description, in the
+/// wireless description, table backgrounds), writing the pictures into the item's title folder
+/// below picture_folder. False when the run was halted part-way.
+bool DownloadDescriptionPictures(const ItemJob& job, const std::filesystem::path& picture_folder,
+                                 PictureFailureHandling handling, ItemRecord& record);
+
+}  // namespace tovrel::generation

@@ -1,0 +1,126 @@
+#include "core/generation/pictures/main_pictures.h"
+
+#include "core/platform/replace_file.h"
+#include "core/text/pattern_matcher.h"
+#include "core/text/text_between_all.h"
+#include "core/web/http_fetch.h"
+
+namespace tovrel::generation {
+namespace {
+
+// clang-format off
+constexpr std::string_view kMallGallery[]     = {"<a href=\"#\"><img src=\"", "_60x60q90.jpg"};
+constexpr std::string_view kOrdinaryGallery[] = {"<img data-src=\"", "_50x50.jpg"};
+// clang-format on
+constexpr std::string_view kSalePropertyPattern =
+    "<li data-value=\"(.*?)\".*?>\\s*?<a.*?style=\"background:url\\((.*?jpg)_.*? center "
+    "no-repeat;\">";
+
+constexpr std::string_view kPictureExtension = ".tbi";
+constexpr std::string_view kHttpScheme = "http:";
+
+constexpr std::string_view kLogWorker = " 线程：";
+constexpr std::string_view kLogStart = "  开始下载 第：";
+constexpr std::string_view kLogDone = "  下载完毕 第：";
+constexpr std::string_view kLogEach = "  正在下载 第：";
+constexpr std::string_view kLogMainEnd = "  个宝贝   宝贝主图数据！";
+constexpr std::string_view kLogMainEach = "  张 宝贝主图数据... ";
+constexpr std::string_view kLogSaleEnd = "  个宝贝   销售属性图片数据！";
+constexpr std::string_view kLogSaleEach = "  张 销售属性图片数据... ";
+
+std::string decimal(std::size_t value) {
+    return std::to_string(value);
+}
+
+// " 线程：" n + what + a "/" b + end.
+void log_count(const ItemJob& job, std::string_view what, std::size_t a, std::size_t b,
+               std::string_view end) {
+    job.log.append({kLogWorker, decimal(static_cast<std::size_t>(job.worker)), what, decimal(a),
+                    "/", decimal(b), end});
+}
+
+void log_item(const ItemJob& job, std::string_view what, std::string_view end) {
+    log_count(job, what, static_cast<std::size_t>(job.row), static_cast<std::size_t>(job.total),
+              end);
+}
+
+// Whatever comes back is written, an empty or wrong answer included.
+void fetch_to_file(const ItemJob& job, std::string_view address,
+                   const std::filesystem::path& file) {
+    const std::string bytes =
+        web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address));
+    platform::replace_file_contents(file, bytes);
+}
+
+std::filesystem::path picture_file(const std::filesystem::path& picture_folder,
+                                   const std::string& name) {
+    return picture_folder / (name + std::string(kPictureExtension));
+}
+
+}  // namespace
+
+std::vector<std::string> MainPictureAddresses(std::string_view page, bool mall) {
+    const auto& markers = mall ? kMallGallery : kOrdinaryGallery;
+    return text::TextBetweenAll(page, markers[0], markers[1]);
+}
+
+std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page) {
+    text::PatternMatcher matcher;
+    matcher.create(kSalePropertyPattern);
+    const std::size_t m = matcher.search(page);
+    std::vector<SalePropertyPicture> out;
+    out.reserve(m);
+    for (std::size_t k = 1; k <= m; ++k) {
+        out.push_back({matcher.sub_match(k, 1), matcher.sub_match(k, 2)});
+    }
+    return out;
+}
+
+std::string MainPictureEntry(std::string_view name, bool version4, std::size_t position) {
+    return std::string(name) + (version4 ? ":0:" : ":1:") + decimal(position) + ":|;";
+}
+
+std::string SalePropertyPictureEntry(std::string_view name, bool version4, std::string_view value) {
+    return std::string(name) + (version4 ? ":1:0:" : ":2:0:") + std::string(value) + "|;";
+}
+
+bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
+                          const std::filesystem::path& picture_folder, bool version4,
+                          PictureNamer& namer, ItemRecord& record) {
+    record.picture.clear();
+    log_item(job, kLogStart, kLogMainEnd);
+    const std::vector<std::string> addresses = MainPictureAddresses(item.page, item.mall);
+    const std::size_t m = addresses.size();
+    for (std::size_t k = 1; k <= m; ++k) {
+        if (!job.control.checkpoint()) {
+            return false;
+        }
+        log_count(job, kLogEach, k, m, kLogMainEach);
+        const std::string name = namer.next();
+        record.picture += MainPictureEntry(name, version4, k - 1);
+        fetch_to_file(job, addresses[k - 1], picture_file(picture_folder, name));
+    }
+    log_item(job, kLogDone, kLogMainEnd);
+    return true;
+}
+
+bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
+                                  const std::filesystem::path& picture_folder, bool version4,
+                                  PictureNamer& namer, ItemRecord& record) {
+    log_item(job, kLogStart, kLogSaleEnd);
+    const std::vector<SalePropertyPicture> pictures = SalePropertyPictures(item.page);
+    const std::size_t m = pictures.size();
+    for (std::size_t k = 1; k <= m; ++k) {
+        if (!job.control.checkpoint()) {
+            return false;
+        }
+        log_count(job, kLogEach, k, m, kLogSaleEach);
+        const std::string name = namer.next();
+        record.picture += SalePropertyPictureEntry(name, version4, pictures[k - 1].value);
+        fetch_to_file(job, pictures[k - 1].address, picture_file(picture_folder, name));
+    }
+    log_item(job, kLogDone, kLogSaleEnd);
+    return true;
+}
+
+}  // namespace tovrel::generation

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/generation/item/item_details.h"
+#include "core/generation/item_record.h"
+#include "core/generation/pictures/picture_names.h"
+#include "core/generation/run/item_pipeline.h"
+
+// The gallery pictures and the sale-property pictures of an item: downloaded as ".tbi" files
+// into the PictureFolder and listed in the record's picture field.
+
+namespace tovrel::generation {
+
+/// The gallery addresses of the page (protocol-relative, their thumbnail suffix cut off).
+std::vector<std::string> MainPictureAddresses(std::string_view page, bool mall);
+
+/// One sale-property picture of the page: its "pid:vid" value and its address up to "jpg".
+struct SalePropertyPicture {
+    std::string value;
+    std::string address;
+};
+
+/// The sale-property pictures of the page, in page order.
+std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page);
+
+/// A main picture's entry: name + ":1:" (5.X) or ":0:" (4.X) + position + ":|;".
+std::string MainPictureEntry(std::string_view name, bool version4, std::size_t position);
+
+/// A sale-property picture's entry: name + ":2:0:" (5.X) or ":1:0:" (4.X) + value + "|;".
+std::string SalePropertyPictureEntry(std::string_view name, bool version4, std::string_view value);
+
+/// Downloads the main pictures, empties the record's picture field first and appends an entry
+/// for each. version4 is the Settings version. False when the run was halted part-way.
+bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
+                          const std::filesystem::path& picture_folder, bool version4,
+                          PictureNamer& namer, ItemRecord& record);
+
+/// Downloads the sale-property pictures and appends their entries; version4 is the choice of
+/// the radio button "单选框1" at this moment. False when the run was halted part-way.
+bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
+                                  const std::filesystem::path& picture_folder, bool version4,
+                                  PictureNamer& namer, ItemRecord& record);
+
+}  // namespace tovrel::generation

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/generation/package/package_path.h"
+#include "core/generation/package/package_writer.h"
+#include "core/generation/run/item_pipeline.h"
+#include "core/generation/run/run_control.h"
+#include "core/generation/run/run_state.h"
+#include "core/itemlist/item_list.h"
+#include "core/options_snapshot.h"
+#include "core/shell/credential_pool.h"
+#include "core/ui.h"
+#include "core/web/cancel_token.h"
+#include "core/web/cookie_store.h"
+#include "core/web/endpoints.h"
+
+namespace tovrel::generation {
+
+/// What a run works with; everything referenced must outlive the run.
+struct RunSetup {
+    Ui& ui;
+    itemlist::ItemList& list;
+    PackagePath& path;                  ///< the path box
+    const shell::CredentialPool& pool;  ///< read-only while the run goes on
+    const OptionsSnapshot& options;     ///< Settings (package version) and option controls
+    ItemPipeline& pipeline;             ///< the per-item work
+    web::CookieStore& cookies;          ///< the program's cookie store, for the item steps
+    const web::Endpoints& endpoints;    ///< outside hosts (MallItemHost for the 4.X item link)
+    PostProcessRowsHook post_process;   ///< run over the rows before they are written; may be empty
+    std::filesystem::path desktop;    ///< where the default folder goes; empty: the user's desktop
+    std::filesystem::path home = {};  ///< run directory (category cache in options/)
+};
+
+/// How a start request ended.
+enum class StartOutcome {
+    Started,         ///< the workers are running
+    EmptyList,       ///< the list has no rows; nothing happened
+    TooManyRows,     ///< more than 1000 rows; the limit message was shown
+    NoPath,          ///< the path box is empty; a message was shown
+    AlreadyRunning,  ///< a run is in progress
+};
+
+/// How the latest run ended.
+enum class RunOutcome {
+    None,         ///< no run yet
+    Running,      ///< the run is in progress
+    Written,      ///< the package file was written (at the end, or on a stop answered 是)
+    WriteFailed,  ///< the package file could not be written; every row stayed in the list
+    Abandoned,    ///< stopped with 否: nothing written, every row kept
+};
+
+/// A generation run: five workers share the rows of the item list, process each item through
+/// the pipeline and collect the rows; the last worker to finish writes the package, removes
+/// the written rows from the list and opens the completion window. Control it from one thread
+/// (the window's, or the command line's main thread).
+class GenerationRun {
+public:
+    explicit GenerationRun(RunSetup setup);
+    /// Ends a run in progress as a stop answered 否 would, without touching the window.
+    ~GenerationRun();
+    GenerationRun(const GenerationRun&) = delete;
+    GenerationRun& operator=(const GenerationRun&) = delete;
+
+    /// "生成数据包": checks the list and the path box, prepares the run and starts the workers.
+    StartOutcome start();
+    /// "暂停": halts every worker at its next checkpoint.
+    void pause();
+    /// "继续": lets the halted workers go on where they were.
+    void resume();
+    /// True while the run is paused.
+    bool paused() const;
+    /// "停止" with the user's answer to the stop question: 是 writes the finished rows and ends
+    /// the workers, 否 ends them writing nothing, 取消 does nothing. Waits (letting the window
+    /// breathe) until every worker has ended.
+    void stop(StopAnswer answer);
+
+    /// True from a successful start until the run has ended or been stopped.
+    bool running() const;
+    /// Waits until the run is no longer running; false when the timeout passed first.
+    bool wait_until_idle(std::chrono::milliseconds timeout);
+    /// How the latest run ended (Running while it goes on).
+    RunOutcome outcome() const;
+    /// The counts of the latest written package (or of the run so far).
+    RunCounts counts() const;
+    /// The RunLock: guards the RunState; item steps take it for work they share.
+    std::mutex& run_lock() { return m_lock; }
+
+private:
+    void worker(int number);
+    void end_of_run(int worker, int row);
+    bool write_package(bool at_end, int worker, int row);
+    void finish(RunOutcome outcome);
+    void end_workers();
+    void join_workers();
+
+    RunSetup m_setup;
+
+    std::mutex m_lock;  // the RunLock
+    RunState m_state;
+
+    RunControl m_control;
+    std::unique_ptr<web::CancelToken> m_cancel;
+
+    std::mutex m_threads_mutex;
+    std::vector<std::thread> m_threads;
+
+    mutable std::mutex m_status_mutex;
+    std::condition_variable m_status_changed;
+    bool m_running = false;
+    int m_workers_left = 0;
+    RunOutcome m_outcome = RunOutcome::None;
+    RunCounts m_counts;
+};
+
+}  // namespace tovrel::generation

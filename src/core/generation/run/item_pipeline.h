@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "core/activity_log.h"
+#include "core/generation/item_record.h"
+#include "core/generation/run/run_control.h"
+#include "core/options_snapshot.h"
+#include "core/shell/credential_pool.h"
+#include "core/web/web_context.h"
+
+namespace tovrel::generation {
+
+/// One item as a worker hands it to the pipeline.
+struct ItemJob {
+    std::string id;                            ///< the row's "ID" column
+    int worker = 0;                            ///< worker number, 1 to 5
+    int row = 0;                               ///< row number m, from 1
+    int total = 0;                             ///< rows of the run
+    const shell::Credential* credential;       ///< this item's entry of the pool; null when empty
+    RunControl& control;                       ///< checkpoint() between steps
+    web::WebContext web;                       ///< for requests; carries the run's cancel token
+    ActivityLog log;                           ///< time-stamped lines to the window
+    std::mutex* run_lock = nullptr;            ///< the RunLock; null outside a run
+    const OptionsSnapshot* options = nullptr;  ///< option controls; null reads all as off
+    std::filesystem::path home = {};           ///< run directory; "" keeps no category cache
+    /// The run's PictureFolder: the item's pictures go there.
+    std::filesystem::path picture_folder = {};
+};
+
+/// The per-item work of a run: turns one row into the item's record. The item succeeded when
+/// the record's title is not empty. Called from the five workers at once.
+class ItemPipeline {
+public:
+    virtual ~ItemPipeline() = default;
+    /// Processes one item; may return early with what it has once job.control.checkpoint()
+    /// answers false.
+    virtual ItemRecord process(const ItemJob& job) = 0;
+};
+
+}  // namespace tovrel::generation

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include "core/generation/package/rows_buffer.h"
+
+namespace tovrel::generation {
+
+/// The number of workers of a run, numbered 1 to kWorkerCount.
+inline constexpr int kWorkerCount = 5;
+/// The most rows one run may hold.
+inline constexpr int kMaxRunRows = 1000;
+
+/// What one run's workers share; every field is guarded by the run's RunLock.
+struct RunState {
+    int total = 0;         ///< rows when the run started (empty-ID rows already removed)
+    int claimed = 0;       ///< rows handed out so far; row numbers run from 1 to total
+    int successes = 0;     ///< rows appended to the RowsBuffer
+    int failures = 0;      ///< total - successes, set when the package is written
+    int finished = 0;      ///< workers that have left their loop
+    bool stopped = false;  ///< set by a stop; from then on no worker changes anything
+    RowsBuffer rows;       ///< the finished rows, in the order they finished
+    /// The row number each worker (index = worker number) worked on last; 0 before its first.
+    std::array<int, kWorkerCount + 1> last_row{};
+
+    /// Back to the state of a new run over total rows.
+    void reset(int new_total) {
+        *this = RunState{};
+        total = new_total;
+    }
+};
+
+}  // namespace tovrel::generation

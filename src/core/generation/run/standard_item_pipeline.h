@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/generation/run/item_pipeline.h"
+
+namespace tovrel::generation {
+
+/// The item steps of a real run, in order: item details (with the item source), category
+/// mapping, descriptions, pictures, mall sale properties.
+class StandardItemPipeline : public ItemPipeline {
+public:
+    /// Runs the steps for one item.
+    ItemRecord process(const ItemJob& job) override;
+};
+
+}  // namespace tovrel::generation
