@@ -6,8 +6,10 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "cli/arguments.h"
+#include "cli/cli_list_file.h"
 #include "cli/cli_session.h"
 #include "cli/page_range_prompt.h"
 #include "core/itemlist/address_analysis.h"
@@ -44,8 +46,16 @@ std::optional<shell::CollectMode> mode_named(std::string_view name) {
     return std::nullopt;
 }
 
-void show(Ui& ui, const itemlist::ListFileMessage& message) {
-    ui.show_message(message.title, message.text);
+// Each added row as the file now holds it, then the counts.
+void report_added_rows(const itemlist::ItemList& list, std::size_t first,
+                       const std::filesystem::path& file, CliUi& ui) {
+    const auto rows = list.rows();
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        const itemlist::ItemRow shown = itemlist::list_file_fields(rows[i]);
+        ui.say("added " + shown.id + " " + shown.title);
+    }
+    ui.say(counted(rows.size() - first, "row", "rows") + " added; " + file.string() + " holds " +
+           counted(rows.size(), "row", "rows"));
 }
 
 }  // namespace
@@ -86,32 +96,31 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
         return kExitStartupFailed;
 
     itemlist::ItemList list;
+    itemlist::ImportResult imported;
     std::error_code ignored;
     if (std::filesystem::exists(list_file, ignored)) {
-        const auto imported = itemlist::import_list_file(list_file, list);
-        if (!imported.ok) {
-            show(session.ui(), imported.message());
+        auto loaded = load_list_file(list_file, list, session.ui());
+        if (!loaded)
             return kExitNotDone;
-        }
+        imported = std::move(*loaded);
     }
 
-    PageRangePrompt ui(session.ui(), pages, terminal, context.env.err);
+    PageRangePrompt ui(session.ui(), terminal, context.env.err);
     itemlist::ListingState state;
     const itemlist::ListingContext listing{
         web::WebContext{session.cookies(), session.endpoints(), ui, nullptr}, list, state};
     const std::size_t before = list.size();
-    itemlist::AnalyseAddress(listing, *mode, address);
+    itemlist::AnalyseAddress(listing, *mode, address, pages);
     session.cookies().flush();
+    // Why nothing was found is already in the log or a message.
     if (list.size() <= before)
         return kExitNotDone;
 
-    // The file is rewritten only when something was added, so lines it could not read as rows
-    // are never dropped by an add that found nothing.
-    const auto exported = itemlist::export_list_file(list, list_file);
-    if (exported.outcome != itemlist::ExportOutcome::Written) {
-        show(session.ui(), exported.message());
+    // The file is rewritten only when something was added, so an add that found nothing never
+    // touches it.
+    if (!write_list_file_back(list, list_file, imported, session.ui()))
         return kExitNotDone;
-    }
+    report_added_rows(list, before, list_file, session.ui());
     return kExitDone;
 }
 

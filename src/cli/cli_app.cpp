@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <span>
 
 #include "cli/command_table.h"
@@ -9,8 +10,12 @@ namespace {
 
 constexpr std::string_view kHomeOption = "--home";
 
-bool is_help(std::string_view arg) {
-    return arg == "--help" || arg == "-h" || arg == "help";
+bool is_help_option(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+bool is_help(const std::string& arg) {
+    return is_help_option(arg) || arg == "help";
 }
 
 }  // namespace
@@ -46,12 +51,26 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
         return usage_error(env.err, "no command given");
     }
     if (is_help(args[at])) {
+        // "help COMMAND" shows that command's help.
+        if (at + 1 < args.size()) {
+            const Command* command = find_command(args[at + 1]);
+            if (command == nullptr) {
+                return usage_error(env.err, "unknown command " + args[at + 1]);
+            }
+            write_command_help(env.out, *command);
+            return kExitDone;
+        }
         write_help(env.out);
         return kExitDone;
     }
     const Command* command = find_command(args[at]);
     if (command == nullptr) {
         return usage_error(env.err, "unknown command " + args[at]);
+    }
+    // After a command's name only the options ask for help: "help" may be an argument.
+    if (std::any_of(args.begin() + at + 1, args.end(), is_help_option)) {
+        write_command_help(env.out, *command);
+        return kExitDone;
     }
     if (!home) {
         home = env.home_variable && !env.home_variable->empty()

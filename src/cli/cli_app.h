@@ -5,9 +5,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovrel::cli {
+
+/// The program's name, as usage lines and its own messages begin.
+inline constexpr std::string_view kProgramName = "tovrel-cli";
 
 /// Exit statuses of tovrel-cli.
 enum ExitCode : int {
@@ -19,8 +23,8 @@ enum ExitCode : int {
 
 /// What a command line runs with; main() takes it from the process, tests make their own.
 struct CliEnvironment {
-    std::ostream& out;                         ///< activity-log lines, help
-    std::ostream& err;                         ///< message boxes, usage errors
+    std::ostream& out;                         ///< activity-log lines, help, results
+    std::ostream& err;                         ///< message boxes, usage errors, problems
     std::filesystem::path executable_folder;   ///< the home when neither --home nor the variable
     std::optional<std::string> home_variable;  ///< $TOVREL_HOME, when set
     const std::atomic<bool>* interrupted = nullptr;  ///< becomes true on Ctrl-C

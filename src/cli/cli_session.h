@@ -20,7 +20,7 @@ public:
     CliSession& operator=(const CliSession&) = delete;
 
     /// Runs the start-up; false when the credential pool could not be loaded (the failure
-    /// message has been shown).
+    /// message has been shown, and which service failed and where the endpoints come from).
     bool start();
 
     const std::filesystem::path& home() const { return m_home; }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "core/ui.h"
@@ -10,7 +12,8 @@ namespace tovrel::cli {
 
 /// The Ui of the command line: activity-log lines go to the output stream (UTF-8, one line
 /// each), message boxes and the completion window to the error stream as "<title> <text>".
-/// Safe to call from the run's workers.
+/// The command line's own words for its user are plain lines without a time stamp: results on
+/// the output stream, problems on the error stream. Safe to call from the run's workers.
 class CliUi : public Ui {
 public:
     CliUi(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
@@ -19,10 +22,18 @@ public:
     void show_message(std::string_view title, std::string_view text) override;
     void open_completion_window(const RunCounts& counts) override;
 
+    /// Writes a plain line to the output stream.
+    void say(std::string_view line);
+    /// Writes a plain line to the error stream after "tovrel-cli: ".
+    void warn(std::string_view line);
+
 private:
     std::mutex m_mutex;
     std::ostream& m_out;
     std::ostream& m_err;
 };
+
+/// "1 row", "3 rows": a count and the word that goes with it, for the plain lines.
+std::string counted(std::size_t count, std::string_view one, std::string_view many);
 
 }  // namespace tovrel::cli

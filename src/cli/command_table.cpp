@@ -8,34 +8,47 @@
 namespace tovrel::cli {
 namespace {
 
-constexpr std::string_view kProgram = "tovrel-cli";
 constexpr std::string_view kGlobalSynopsis = "[--home DIR]";
 
 // clang-format off
 constexpr Command kCommands[] = {
     {"add", "--mode item|list|shop --list-file FILE [--pages FIRST-LAST] ADDRESS",
      "Loads FILE (list-file format) when it exists, analyses ADDRESS in that collection mode\n"
-     "(listing pages included), and writes the list back to FILE.\n"
-     "--pages answers the page-range question (same checks as the dialog); without it a listing\n"
-     "of more than 35 pages asks on a terminal and fails with the dialog's message elsewhere.\n"
-     "Exit 0 when at least one row was added, 1 when none.",
+     "(listing pages included), writes the list back to FILE and prints the rows it added.\n"
+     "--pages reads only those pages of any listing (same checks as the page-range dialog);\n"
+     "without it a listing of more than 35 pages asks on a terminal and fails with the dialog's\n"
+     "message elsewhere. Lines of FILE that cannot be read are appended to FILE.unread before\n"
+     "FILE is written. Exit 0 when at least one row was added, 1 when none.",
      &RunAddCommand},
     {"generate", "--list-file FILE [--out PATH]",
      "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"
-     "the data package to PATH (the same rules as choosing a path with \"更改\") or to the\n"
-     "default location, and rewrites FILE with the rows that were not written. Ctrl-C stops the\n"
-     "run and writes what is finished. Exit 0 when the package file was written, 1 when not.",
+     "the data package to PATH (the same rules as choosing a path with \"更改\"; checked before\n"
+     "the run) or to the default location, and rewrites FILE with the rows that were not\n"
+     "written; lines of FILE that cannot be read are appended to FILE.unread first. Ctrl-C stops\n"
+     "the run and writes what is finished. Ends with how many items were copied and failed.\n"
+     "Exit 0 when the package file was written, 1 when not.",
      &RunGenerateCommand},
 };
 // clang-format on
 
 constexpr std::string_view kHelpTail =
     "The run directory is --home DIR, else $TOVREL_HOME, else the program's folder.\n"
+    "'tovrel-cli COMMAND --help' shows the help of one command.\n"
     "Exit status 2 is a usage error, 3 a failed start-up (credential pool).\n";
 
 void write_synopsis(std::ostream& out, const Command& command) {
-    out << kProgram << ' ' << kGlobalSynopsis << ' ' << command.name << ' ' << command.synopsis
+    out << kProgramName << ' ' << kGlobalSynopsis << ' ' << command.name << ' ' << command.synopsis
         << '\n';
+}
+
+void write_usage(std::ostream& out, const Command& command) {
+    write_synopsis(out, command);
+    std::string_view text = command.description;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        out << "    " << text.substr(0, end) << '\n';
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
 }
 
 }  // namespace
@@ -56,24 +69,24 @@ const Command* find_command(std::string_view name) {
 void write_help(std::ostream& out) {
     out << "Usage:\n";
     for (const Command& command : kCommands) {
-        write_synopsis(out, command);
-        std::string_view text = command.description;
-        while (!text.empty()) {
-            const auto end = text.find('\n');
-            out << "    " << text.substr(0, end) << '\n';
-            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        }
+        write_usage(out, command);
     }
     out << kHelpTail;
 }
 
+void write_command_help(std::ostream& out, const Command& command) {
+    out << "Usage:\n";
+    write_usage(out, command);
+    out << kHelpTail;
+}
+
 int usage_error(std::ostream& err, std::string_view problem, const Command* command) {
-    err << kProgram << ": " << problem << '\n';
+    err << kProgramName << ": " << problem << '\n';
     if (command != nullptr) {
         err << "usage: ";
         write_synopsis(err, *command);
     } else {
-        err << "try '" << kProgram << " --help'\n";
+        err << "try '" << kProgramName << " --help'\n";
     }
     return kExitUsage;
 }

@@ -35,6 +35,9 @@ const Command* find_command(std::string_view name);
 /// Writes the usage text of every command.
 void write_help(std::ostream& out);
 
+/// Writes the usage text of one command.
+void write_command_help(std::ostream& out, const Command& command);
+
 /// Writes a usage error ("tovrel-cli: " + problem) and the command's synopsis, when known.
 int usage_error(std::ostream& err, std::string_view problem, const Command* command = nullptr);
 

@@ -6,15 +6,15 @@
 #include <system_error>
 
 #include "cli/arguments.h"
+#include "cli/cli_list_file.h"
 #include "cli/cli_session.h"
+#include "cli/package_check.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/package/post_process_rows.h"
 #include "core/generation/run/generation_run.h"
 #include "core/generation/run/standard_item_pipeline.h"
 #include "core/itemlist/item_list.h"
-#include "core/itemlist/list_file.h"
 #include "core/options_snapshot.h"
-#include "core/platform/replace_file.h"
 #include "core/shell/settings.h"
 
 namespace tovrel::cli {
@@ -36,19 +36,19 @@ void load_options(const std::filesystem::path& home, OptionsSnapshot& snapshot) 
     snapshot.set_settings(values);
 }
 
-// Writes the rows that are left back to the list file; an empty list leaves an empty file.
-void rewrite_list_file(const itemlist::ItemList& list, const std::filesystem::path& file, Ui& ui) {
-    bool written = false;
-    if (list.empty()) {
-        written = platform::replace_file_contents(file, "");
-    } else {
-        written =
-            itemlist::export_list_file(list, file).outcome == itemlist::ExportOutcome::Written;
+// The closing summary: what the run copied and what the list file keeps.
+std::string summary(const generation::GenerationRun& run, std::size_t rows_left,
+                    const std::filesystem::path& list_file, bool list_written) {
+    const RunCounts counts = run.counts();
+    const std::string left =
+        list_written ? counted(rows_left, "row", "rows") + " left in " + list_file.string()
+                     : list_file.string() + " was not rewritten";
+    if (run.outcome() != generation::RunOutcome::Written) {
+        return "no package written, no item copied; " + left;
     }
-    if (!written) {
-        const auto failed = itemlist::kExportFailedMessage;
-        ui.show_message(failed.title, failed.text);
-    }
+    return "copied " + std::to_string(counts.successes) + " of " +
+           counted(static_cast<std::size_t>(counts.total), "item", "items") + ", " +
+           std::to_string(counts.failures) + " failed; " + left;
 }
 
 bool interrupted(const CliEnvironment& env) {
@@ -81,10 +81,12 @@ int RunGenerateCommand(const CommandContext& context) {
     CliUi& ui = session.ui();
 
     itemlist::ItemList list;
-    const auto imported = itemlist::import_list_file(list_file, list);
-    if (!imported.ok) {
-        const auto failed = imported.message();
-        ui.show_message(failed.title, failed.text);
+    const auto imported = load_list_file(list_file, list, ui);
+    if (!imported) {
+        return kExitNotDone;
+    }
+    if (list.empty()) {
+        ui.warn(list_file.string() + " holds no item rows; there is nothing to copy");
         return kExitNotDone;
     }
 
@@ -93,6 +95,10 @@ int RunGenerateCommand(const CommandContext& context) {
         std::error_code ignored;
         const auto absolute = std::filesystem::absolute(*out, ignored);
         if (!path.choose(absolute.empty() ? *out : absolute.string(), ui)) {
+            return kExitNotDone;
+        }
+        if (std::string why; !can_create_package(path, &why)) {
+            ui.warn("cannot create the package " + path.file().string() + ": " + why);
             return kExitNotDone;
         }
     }
@@ -122,8 +128,9 @@ int RunGenerateCommand(const CommandContext& context) {
             run.stop(StopAnswer::Yes);
         }
     }
-    rewrite_list_file(list, list_file, ui);
+    const bool list_written = write_list_file_back(list, list_file, *imported, ui);
     session.cookies().flush();
+    ui.say(summary(run, list.size(), list_file, list_written));
     return run.outcome() == generation::RunOutcome::Written ? kExitDone : kExitNotDone;
 }
 

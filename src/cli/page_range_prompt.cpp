@@ -20,9 +20,8 @@ std::optional<PageRange> parse_page_range(std::string_view text) {
                      itemlist::page_number_value(text.substr(dash + 1))};
 }
 
-PageRangePrompt::PageRangePrompt(Ui& inner, std::optional<PageRange> given, std::istream* terminal,
-                                 std::ostream& prompt)
-    : m_inner(inner), m_given(given), m_terminal(terminal), m_prompt(prompt) {}
+PageRangePrompt::PageRangePrompt(Ui& inner, std::istream* terminal, std::ostream& prompt)
+    : m_inner(inner), m_terminal(terminal), m_prompt(prompt) {}
 
 void PageRangePrompt::append_log(std::string_view line) {
     m_inner.append_log(line);
@@ -37,13 +36,6 @@ void PageRangePrompt::breathe() {
 }
 
 std::optional<PageRange> PageRangePrompt::ask_page_range(int page_count) {
-    if (m_given) {
-        const PageRangeVerdict verdict = CheckPageRange(*m_given, page_count);
-        if (verdict == PageRangeVerdict::Accepted)
-            return m_given;
-        show_message(itemlist::kPageRangeCaption, itemlist::page_range_message(verdict));
-        return std::nullopt;
-    }
     if (m_terminal != nullptr)
         return ask_terminal(page_count);
     show_message(itemlist::kPageRangeCaption, itemlist::kPageRangeExplanation);

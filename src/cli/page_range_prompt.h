@@ -15,13 +15,12 @@ namespace tovrel::cli {
 std::optional<PageRange> parse_page_range(std::string_view text);
 
 /// The command line's Ui for address analysis: everything goes to the inner Ui, and the
-/// page-range question is answered from --pages, else asked on the terminal, else refused
-/// with the dialog's explanation. A refused answer is shown as a message with the dialog's
-/// caption; the terminal asks again until an answer passes or the input ends.
+/// page-range question (asked only when --pages chose no range) is asked on the terminal,
+/// else refused with the dialog's explanation, shown as a message with the dialog's caption.
+/// The terminal asks again until an answer passes or the input ends.
 class PageRangePrompt : public Ui {
 public:
-    PageRangePrompt(Ui& inner, std::optional<PageRange> given, std::istream* terminal,
-                    std::ostream& prompt);
+    PageRangePrompt(Ui& inner, std::istream* terminal, std::ostream& prompt);
 
     void append_log(std::string_view line) override;
     void show_message(std::string_view title, std::string_view text) override;
@@ -32,7 +31,6 @@ private:
     std::optional<PageRange> ask_terminal(int page_count);
 
     Ui& m_inner;
-    std::optional<PageRange> m_given;
     std::istream* m_terminal;
     std::ostream& m_prompt;
 };

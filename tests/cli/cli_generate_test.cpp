@@ -106,6 +106,10 @@ TEST_F(CliGenerateTest, GeneratesAgainstTheSimulator) {
             EXPECT_EQ(result.err.find(credential.app_secret), std::string::npos);
         }
         if (!c.interrupt) {
+            // The closing summary is the last line, in plain text.
+            EXPECT_TRUE(result.out.ends_with("\ncopied 0 of 3 items, 3 failed; 3 rows left in " +
+                                             list_file.string() + "\n"))
+                << result.out;
             EXPECT_NE(result.out.find("成功： 0 失败：3 正在写文件..."), std::string::npos);
             EXPECT_NE(
                 result.err.find("复制完成！ 复制已经完成： 下载总数： 3 成功下载： 0 下载失败： 3"),
@@ -114,24 +118,113 @@ TEST_F(CliGenerateTest, GeneratesAgainstTheSimulator) {
     }
 }
 
-TEST_F(CliGenerateTest, APackageThatCannotBeWrittenKeepsTheList) {
-    const auto result = run(generate_args((home.path() / "missing" / "shop").string()));
-    EXPECT_EQ(result.code, kExitNotDone);
-    EXPECT_NE(result.out.find(" 文件写入失败："), std::string::npos);
-    EXPECT_NE(result.err.find("提示 数据包文件写入失败"), std::string::npos);
-    EXPECT_EQ(list_rows(), rows);
+TEST_F(CliGenerateTest, APackageThatCannotBeCreatedStopsBeforeTheRun) {
+    std::filesystem::create_directories(home.path() / "out" / "taken.csv");
+    struct Case {
+        const char* name;
+        std::filesystem::path out;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a missing folder", home.path() / "missing" / "shop",
+         "the folder " + (home.path() / "missing").string() + " does not exist"},
+        {"a folder in the package's place", home.path() / "out" / "taken",
+         (home.path() / "out" / "taken.csv").string() + " is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run(generate_args(c.out.string()));
+        EXPECT_EQ(result.code, kExitNotDone);
+        EXPECT_NE(result.err.find("tovrel-cli: cannot create the package " + c.out.string() +
+                                  ".csv: " + c.why + "\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out.find("准备开始采集宝贝……"), std::string::npos) << "no run started";
+        EXPECT_EQ(list_rows(), rows);
+    }
 }
 
-TEST_F(CliGenerateTest, APoolThatDoesNotLoadEndsTheStartUp) {
+TEST_F(CliGenerateTest, AListWithoutRowsSaysWhy) {
+    std::filesystem::create_directories(home.path() / "folder.txt");
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"an empty file", home.path() / "empty.txt", "", "holds no item rows"},
+        {"no line reads as a row", home.path() / "bad.txt", "a||b\r\n", "holds no item rows"},
+        {"a missing file", home.path() / "missing.txt", "", "cannot open"},
+        {"a folder", home.path() / "folder.txt", "", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.why == "holds no item rows") {
+            home.write(c.file.filename().string(), c.bytes);
+        }
+        const auto result = run({"--home", home.path().string(), "generate", "--list-file",
+                                 c.file.string(), "--out", (home.path() / "out" / "p").string()});
+        EXPECT_EQ(result.code, kExitNotDone);
+        EXPECT_NE(result.err.find("tovrel-cli: "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.file.string()), std::string::npos) << result.err;
+        EXPECT_EQ(test::read_file(c.file), c.bytes) << "the list file stays as it was";
+    }
+}
+
+TEST_F(CliGenerateTest, AFailedStartUpNamesTheServiceAndTheEndpoints) {
     const std::string one =
         marketsim::pool_entry_text(marketsim::test_credentials().front(), server.pool_key());
+    std::string reply;
     server.on_get(
         std::string(marketsim::kPoolPath),
-        [one](const marketsim::Request&, marketsim::Response& res) { res.set_text(one); });
-    const auto result = run(generate_args((home.path() / "out" / "shop").string()));
-    EXPECT_EQ(result.code, kExitStartupFailed);
-    EXPECT_EQ(result.err, "提示 预定信息 加载失败，请重新启动--\n");
-    EXPECT_EQ(list_rows(), rows);
+        [&reply](const marketsim::Request&, marketsim::Response& res) { res.set_text(reply); });
+    const auto endpoints = home.path() / "options" / "endpoints.ini";
+    const std::string written = test::read_file(endpoints);
+    std::string without_maker;
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("MakerService=")) {
+            without_maker += line + "\n";
+        }
+    }
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.http_port()) +
+                                std::string(marketsim::kPoolPath);
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::optional<std::string> endpoints_text;  // nothing: no endpoints.ini
+        std::string says;
+        std::string origin;
+    };
+    const Case cases[] = {
+        {"a pool of one entry", one, written,
+         "the maker's service (MakerService) at " + address + " sent no usable credential pool",
+         "the endpoints come from " + endpoints.string()},
+        {"an empty reply", "", written,
+         "could not reach the maker's service (MakerService) at " + address,
+         "the endpoints come from " + endpoints.string()},
+        {"no maker's service", one, without_maker, "MakerService, the maker's service",
+         "the endpoints come from " + endpoints.string()},
+        {"no endpoints file", one, std::nullopt, "MakerService, the maker's service",
+         endpoints.string() + " does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply = c.reply;
+        std::filesystem::remove(endpoints);
+        if (c.endpoints_text) {
+            home.write("options/endpoints.ini", *c.endpoints_text);
+        }
+        const auto result = run(generate_args((home.path() / "out" / "shop").string()));
+        EXPECT_EQ(result.code, kExitStartupFailed);
+        EXPECT_TRUE(result.err.starts_with("提示 预定信息 加载失败，请重新启动--\ntovrel-cli: "))
+            << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.origin), std::string::npos) << result.err;
+        EXPECT_EQ(list_rows(), rows);
+    }
 }
 
 TEST_F(CliGenerateTest, UsageErrorsAndHelp) {

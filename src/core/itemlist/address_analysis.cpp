@@ -29,9 +29,30 @@ AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address
     return AnalysisOutcome::ItemAdded;
 }
 
+// The range to read: the one chosen beforehand, else the question's answer above 35 pages, else
+// every page. Nothing when no acceptable range came.
+std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
+                                       const std::optional<PageRange>& chosen) {
+    if (chosen) {
+        const PageRangeVerdict verdict = CheckPageRange(*chosen, pages);
+        if (verdict != PageRangeVerdict::Accepted) {
+            ctx.web.ui.show_message(kPageRangeCaption, page_range_message(verdict));
+            return std::nullopt;
+        }
+        return chosen;
+    }
+    if (pages <= kPageLimit)
+        return PageRange{1, pages};
+    const auto range = ctx.web.ui.ask_page_range(pages);
+    if (!range || CheckPageRange(*range, pages) != PageRangeVerdict::Accepted)
+        return std::nullopt;
+    return range;
+}
+
 // The counts of the first page, the page total, the page-range question and the reading.
 AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
-                             std::string_view page, std::string_view no_items) {
+                             std::string_view page, std::string_view no_items,
+                             const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
     log.append({kLogCountStart, ItemCountText(page), kLogCountEnd});
     const std::string total = PageTotalText(page);
@@ -44,18 +65,17 @@ AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
     log.append({kLogPagesStart, total, kLogPagesMiddle, total, kLogPagesEnd});
     ctx.state.PageCount = pages;
     ctx.state.PageNext = 0;
-    if (ctx.state.PageCount > kPageLimit) {
-        const auto range = ctx.web.ui.ask_page_range(ctx.state.PageCount);
-        if (!range || CheckPageRange(*range, ctx.state.PageCount) != PageRangeVerdict::Accepted)
-            return AnalysisOutcome::NoPageRange;
-        ctx.state.PageCount = range->last;
-        ctx.state.PageNext = range->first - 1;
-    }
+    const auto range = pages_to_read(ctx, pages, chosen);
+    if (!range)
+        return AnalysisOutcome::NoPageRange;
+    ctx.state.PageCount = range->last;
+    ctx.state.PageNext = range->first - 1;
     ReadListingPages(ctx, mode, kReaderThread);
     return AnalysisOutcome::ListingRead;
 }
 
-AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address) {
+AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address,
+                             const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
     log.append(kLogAnalysing);
     ListingState& state = ctx.state;
@@ -72,10 +92,11 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
         log.append(kLogWrongShopAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::Shop, page, kLogShopEmpty);
+    return read_listing(ctx, shell::CollectMode::Shop, page, kLogShopEmpty, chosen);
 }
 
-AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address) {
+AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address,
+                                 const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
     log.append(kLogAnalysing);
     ListingState& state = ctx.state;
@@ -93,13 +114,14 @@ AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view add
         log.append(kLogWrongCategoryAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::List, page, kLogCategoryEmpty);
+    return read_listing(ctx, shell::CollectMode::List, page, kLogCategoryEmpty, chosen);
 }
 
 }  // namespace
 
 AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
-                               std::string_view address) {
+                               std::string_view address,
+                               const std::optional<PageRange>& chosen_pages) {
     if (text::trim(address).empty())
         return AnalysisOutcome::Blank;
     ctx.state.SearchBase.clear();
@@ -108,9 +130,9 @@ AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mod
         case shell::CollectMode::Item:
             return analyse_item(ctx, address);
         case shell::CollectMode::Shop:
-            return analyse_shop(ctx, address);
+            return analyse_shop(ctx, address, chosen_pages);
         case shell::CollectMode::List:
-            return analyse_category(ctx, address);
+            return analyse_category(ctx, address, chosen_pages);
     }
     return AnalysisOutcome::Blank;
 }

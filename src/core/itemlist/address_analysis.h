@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/itemlist/listing_state.h"
 #include "core/shell/collect_mode.h"
+#include "core/ui.h"
 
 namespace tovrel::itemlist {
 
@@ -13,15 +15,19 @@ enum class AnalysisOutcome {
     ItemAdded,     ///< "单品": one row was added
     WrongAddress,  ///< no item, shop or category recognised, or the first page was empty
     NoItems,       ///< the listing names no page total
-    NoPageRange,   ///< a listing over 35 pages got no acceptable page range; nothing was read
+    NoPageRange,   ///< the listing got no acceptable page range; nothing was read
     ListingRead,   ///< the listing pages were read (rows may or may not have been found)
 };
 
 /// The click on "添加到列表": analyses the address as an item page ("单品"), a shop's home page
 /// ("店铺") or a category page ("列表"), adds the item or reads the listing's pages into the
 /// list, and writes its progress to the activity log. A listing of more than 35 pages is read
-/// only over the page range that the page-range question gives.
+/// only over the page range that the page-range question gives. A range chosen beforehand
+/// applies to a listing of any length and takes the question's place: it passes the same
+/// checks, and one that fails them shows the question's message for it (caption
+/// "待列出宝贝数量太多！") and reads nothing.
 AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
-                               std::string_view address);
+                               std::string_view address,
+                               const std::optional<PageRange>& chosen_pages = std::nullopt);
 
 }  // namespace tovrel::itemlist

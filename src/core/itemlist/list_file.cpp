@@ -3,89 +3,24 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
+#include "core/activity_log.h"
 #include "core/platform/replace_file.h"
-#include "core/text/codepage.h"
 
 namespace tovrel::itemlist {
 namespace {
 
-constexpr std::string_view kSeparator = "||";
-constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kFullWidthSpace = "\u3000";
-
-std::string_view trim_spaces(std::string_view text) {
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (std::string_view space : {std::string_view(" "), kFullWidthSpace}) {
-            while (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                changed = true;
-            }
-            while (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                changed = true;
-            }
-        }
+// The count in place of the "{}" of a text.
+std::string with_count(std::string_view text, std::size_t count) {
+    std::string out(text);
+    if (const auto at = out.find("{}"); at != std::string::npos) {
+        out.replace(at, 2, std::to_string(count));
     }
-    return text;
+    return out;
 }
 
 }  // namespace
-
-std::vector<std::string> split_list_line(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t found = line.find(kSeparator, start);
-        if (found == std::string_view::npos) {
-            fields.emplace_back(line.substr(start));
-            break;
-        }
-        fields.emplace_back(line.substr(start, found - start));
-        start = found + kSeparator.size();
-    }
-    if (fields.size() > 1 && fields.back().empty()) {
-        fields.pop_back();
-    }
-    return fields;
-}
-
-std::vector<ItemRow> parse_list_file(std::string_view gbk_bytes) {
-    // Decode before splitting: "|" can be the second byte of a GBK character.
-    const std::string text = text::GbkToUtf8(gbk_bytes);
-    std::string_view rest = text;
-    std::vector<ItemRow> rows;
-    while (!rest.empty()) {
-        std::size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        std::vector<std::string> fields = split_list_line(line);
-        if (fields.size() != 4) {
-            continue;
-        }
-        rows.push_back({.title = std::move(fields[0]),
-                        .price = std::move(fields[2]),
-                        .address = std::move(fields[3]),
-                        .id = std::move(fields[1])});
-    }
-    return rows;
-}
-
-std::string format_list_file(const std::vector<ItemRow>& rows) {
-    std::string text;
-    for (const ItemRow& row : rows) {
-        text.append(row.title).append(kSeparator);
-        text.append(row.id).append(kSeparator);
-        text.append(row.price).append(kSeparator);
-        text.append(row.address).append(kLineBreak);
-    }
-    return text::Utf8ToGbk(trim_spaces(text));
-}
 
 ImportResult import_list_file(const std::filesystem::path& file, ItemList& list) {
     ImportResult result;
@@ -105,10 +40,22 @@ ImportResult import_list_file(const std::filesystem::path& file, ItemList& list)
         result.error = "cannot read " + file.string();
         return result;
     }
-    list.replace_all(parse_list_file(bytes.view()));
+    ParsedListFile parsed = read_list_text(bytes.view());
+    list.replace_all(std::move(parsed.rows));
     result.ok = true;
     result.rows = list.size();
+    result.unread = std::move(parsed.unread);
+    result.encoding = parsed.encoding;
     return result;
+}
+
+void report_unread_lines(const ImportResult& result, Ui& ui) {
+    if (result.unread.empty()) {
+        return;
+    }
+    ActivityLog(ui).append(with_count(kLogUnreadLines, result.unread.size()));
+    ui.show_message(kUnreadLinesMessage.title,
+                    with_count(kUnreadLinesMessage.text, result.unread.size()));
 }
 
 ListFileMessage ExportResult::message() const {

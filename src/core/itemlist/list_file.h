@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "core/itemlist/item_list.h"
+#include "core/itemlist/list_file_text.h"
+#include "core/ui.h"
 
-// The ListFile: the item list as GBK text, one line per row ending in CR LF, the fields
-// title "||" id "||" price "||" address, without header, quoting or escaping.
+// Importing and exporting the item list as a ListFile (its text: list_file_text.h).
 
 namespace tovrel::itemlist {
 
@@ -29,25 +30,27 @@ inline constexpr ListFileMessage kExportedMessage{"信息：", "宝贝列表已�
 /// Shown when an export file cannot be written.
 inline constexpr ListFileMessage kExportFailedMessage{"信息：", "宝贝列表导出失败！"};
 
-/// The fields of one line split at every "||": an empty field between separators counts, an
-/// empty last field after a final "||" does not.
-std::vector<std::string> split_list_line(std::string_view line);
-
-/// The rows of a ListFile's GBK bytes; lines that do not give exactly four fields are skipped.
-std::vector<ItemRow> parse_list_file(std::string_view gbk_bytes);
-
-/// The ListFile bytes (GBK) of the rows, with spaces (ASCII and full-width) removed from the
-/// very start and the very end of the whole text.
-std::string format_list_file(const std::vector<ItemRow>& rows);
+/// Shown after an import that skipped lines; "{}" stands for their number.
+inline constexpr ListFileMessage kUnreadLinesMessage{"信息：",
+                                                     "宝贝列表文件中有 {} 行无法读取，已跳过！"};
+/// The activity-log line (after the time stamp) of the same; "{}" stands for their number.
+inline constexpr std::string_view kLogUnreadLines = "  宝贝列表文件中有 {} 行无法读取，已跳过！";
 
 /// The result of an import.
 struct ImportResult {
     bool ok = false;       ///< false when the file could not be read; the list is unchanged
     std::size_t rows = 0;  ///< rows in the list afterwards
     std::string error;     ///< why the file could not be read
+    /// The lines that were skipped, as the file held them (see ParsedListFile::unread).
+    std::vector<std::string> unread;
+    ListFileEncoding encoding = ListFileEncoding::Gbk;  ///< how the file was read
     /// The message to show for this result.
     ListFileMessage message() const { return ok ? kImportedMessage : kImportFailedMessage; }
 };
+
+/// When the import skipped lines, appends kLogUnreadLines to the activity log and shows
+/// kUnreadLinesMessage, each with the number of lines; otherwise does nothing.
+void report_unread_lines(const ImportResult& result, Ui& ui);
 
 /// Replaces the list's rows with those of the file. A file that cannot be read leaves the list
 /// as it was.

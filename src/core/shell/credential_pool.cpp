@@ -70,13 +70,31 @@ std::optional<CredentialPool> parse_credential_pool(std::string_view reply,
     return CredentialPool(std::move(entries));
 }
 
-std::optional<CredentialPool> LoadCredentialPool(const web::WebContext& context,
-                                                 const web::Endpoints& endpoints) {
+std::string credential_pool_address(const web::Endpoints& endpoints) {
     if (endpoints.MakerService.empty()) {
+        return {};
+    }
+    return "http://" + endpoints.MakerService + std::string(kCredentialPoolPath);
+}
+
+std::optional<CredentialPool> LoadCredentialPool(const web::WebContext& context,
+                                                 const web::Endpoints& endpoints,
+                                                 PoolFailure* failure) {
+    PoolFailure ignored = PoolFailure::None;
+    PoolFailure& why = failure != nullptr ? *failure : ignored;
+    const std::string url = credential_pool_address(endpoints);
+    if (url.empty()) {
+        why = PoolFailure::NotConfigured;
         return std::nullopt;
     }
-    const std::string url = "http://" + endpoints.MakerService + std::string(kCredentialPoolPath);
-    return parse_credential_pool(web::HttpFetch(context, url), endpoints.PoolKey);
+    const std::string reply = web::HttpFetch(context, url);
+    if (reply.empty()) {
+        why = PoolFailure::NoReply;
+        return std::nullopt;
+    }
+    auto pool = parse_credential_pool(reply, endpoints.PoolKey);
+    why = pool ? PoolFailure::None : PoolFailure::Unusable;
+    return pool;
 }
 
 }  // namespace tovrel::shell

@@ -55,9 +55,23 @@ std::optional<Credential> decode_pool_entry(std::string_view piece, std::string_
 std::optional<CredentialPool> parse_credential_pool(std::string_view reply,
                                                     std::string_view pool_key);
 
-/// Loads the pool from the maker's service (GET http://MakerService/qlmx_api/keys.php).
-/// Nothing when the service is not configured, does not answer or the reply is unusable.
+/// Why the pool did not load.
+enum class PoolFailure {
+    None,           ///< it loaded
+    NotConfigured,  ///< MakerService is empty
+    NoReply,        ///< the service could not be reached, or its reply was empty
+    Unusable,       ///< the reply gave fewer than two entries, or an entry did not decode
+};
+
+/// The address the pool is asked for: http://MakerService/qlmx_api/keys.php; "" when the
+/// maker's service is not configured.
+std::string credential_pool_address(const web::Endpoints& endpoints);
+
+/// Loads the pool from the maker's service (GET credential_pool_address). Nothing when the
+/// service is not configured, does not answer or the reply is unusable; then *failure (when
+/// given) says which.
 std::optional<CredentialPool> LoadCredentialPool(const web::WebContext& context,
-                                                 const web::Endpoints& endpoints);
+                                                 const web::Endpoints& endpoints,
+                                                 PoolFailure* failure = nullptr);
 
 }  // namespace tovrel::shell

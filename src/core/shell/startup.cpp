@@ -14,7 +14,7 @@ StartupResult RunStartup(const std::filesystem::path& home, const web::WebContex
     // A settings file that cannot be made is read key by key with every fallback later.
     EnsureSettingsFile(home);
 
-    auto pool = LoadCredentialPool(context, context.endpoints);
+    auto pool = LoadCredentialPool(context, context.endpoints, &result.pool_failure);
     if (!pool) {
         ui.show_message(kPoolFailedTitle, kPoolFailedText);
         return result;

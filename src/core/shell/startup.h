@@ -17,8 +17,9 @@ enum class StartupOutcome {
 /// What the start-up leaves behind.
 struct StartupResult {
     StartupOutcome outcome = StartupOutcome::PoolFailed;
-    CredentialPool pool;         ///< filled when Ready
-    bool update_notice = false;  ///< the update notice was shown
+    CredentialPool pool;                           ///< filled when Ready
+    PoolFailure pool_failure = PoolFailure::None;  ///< why the pool did not load
+    bool update_notice = false;                    ///< the update notice was shown
 };
 
 /// The start-up steps every front end shares, in order: creates the default settings file when

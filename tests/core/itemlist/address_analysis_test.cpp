@@ -231,5 +231,60 @@ TEST_F(AddressAnalysisTest, NoAcceptableRangeReadsNothing) {
     }
 }
 
+TEST_F(AddressAnalysisTest, AChosenRangeAppliesToEveryListing) {
+    struct Case {
+        const char* name;
+        const char* shop;
+        PageRange pages;
+        AnalysisOutcome outcome;
+        std::vector<std::string> ids;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a short listing reads only those pages",
+         "p3",
+         {2, 3},
+         AnalysisOutcome::ListingRead,
+         {"620000003002", "620000003003"},
+         nullptr},
+        {"a long listing is not asked about",
+         "p36",
+         {2, 3},
+         AnalysisOutcome::ListingRead,
+         {"620000036002", "620000036003"},
+         nullptr},
+        {"a page outside the listing",
+         "p3",
+         {3, 3},
+         AnalysisOutcome::NoPageRange,
+         {},
+         "起始页或结束页输入有误！请修改！"},
+        {"too wide an interval",
+         "p50",
+         {1, 37},
+         AnalysisOutcome::NoPageRange,
+         {},
+         "超始页大于结束页或间隔大于35页！请修改！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShopSim fresh;
+        ASSERT_TRUE(fresh.started());
+        EXPECT_EQ(AnalyseAddress(fresh.context(), CollectMode::Shop, fresh.shop(c.shop), c.pages),
+                  c.outcome);
+        EXPECT_TRUE(fresh.ui.page_range_questions().empty());
+        std::vector<std::string> ids;
+        for (const ItemRow& r : fresh.list.rows())
+            ids.push_back(r.id);
+        EXPECT_EQ(ids, c.ids);
+        const auto messages = fresh.ui.messages();
+        ASSERT_EQ(messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(messages[0].title, "待列出宝贝数量太多！");
+            EXPECT_EQ(messages[0].text, c.message);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tovrel::itemlist

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_ui.h"
+#include "support/log_lines.h"
 #include "support/temp_home.h"
 
 namespace tovrel::itemlist {
@@ -17,83 +19,6 @@ ItemRow row(std::string title, std::string id, std::string price, std::string ad
             .price = std::move(price),
             .address = std::move(address),
             .id = std::move(id)};
-}
-
-TEST(ListFileTest, SplitsAtEveryDoubleBar) {
-    struct Case {
-        const char* name;
-        std::string line;
-        std::vector<std::string> fields;
-    };
-    const Case cases[] = {
-        {"four fields", "a||1||2||u", {"a", "1", "2", "u"}},
-        {"empty field between separators counts", "a||1||||u", {"a", "1", "", "u"}},
-        {"empty first field counts", "||1||2||u", {"", "1", "2", "u"}},
-        {"empty last field after a final separator does not", "a||1||2||", {"a", "1", "2"}},
-        {"only the very last empty field is dropped", "a||1||2||||", {"a", "1", "2", ""}},
-        {"four fields and a final separator", "a||1||2||u||", {"a", "1", "2", "u"}},
-        {"single bars stay in the field", "a|b||1|||2||u", {"a|b", "1", "|2", "u"}},
-        {"no separator", "abc", {"abc"}},
-        {"empty line", "", {""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(split_list_line(c.line), c.fields);
-    }
-}
-
-TEST(ListFileTest, ReadsOnlyLinesOfFourFields) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::vector<ItemRow> rows;
-    };
-    const Case cases[] = {
-        {"field order title id price address",
-         "t||1||2.5||http://x\r\n",
-         {row("t", "1", "2.5", "http://x")}},
-        {"empty price", "t||1||||http://x\r\n", {row("t", "1", "", "http://x")}},
-        {"empty address is three fields", "t||1||2||\r\n", {}},
-        {"five fields and two fields skipped",
-         "a||1||2||u||v\r\nb||2\r\nc||3||4||w\r\n",
-         {row("c", "3", "4", "w")}},
-        {"LF only and no final line break",
-         "a||1||2||u\nb||2||3||v",
-         {row("a", "1", "2", "u"), row("b", "2", "3", "v")}},
-        {"blank lines skipped", "\r\n\r\na||1||2||u\r\n\r\n", {row("a", "1", "2", "u")}},
-        // 亅 is 81 7C in GBK: its second byte is a bar, which must not split the field.
-        {"bar as a GBK trail byte", "\x81\x7C||1||2||u\r\n", {row("亅", "1", "2", "u")}},
-        {"GBK title", "\xC1\xAC\xD2\xC2\xC8\xB9||7||9||u\r\n", {row("连衣裙", "7", "9", "u")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(parse_list_file(c.bytes), c.rows);
-    }
-}
-
-TEST(ListFileTest, FormatsInFileOrderAndTrimsTheWholeText) {
-    struct Case {
-        const char* name;
-        std::vector<ItemRow> rows;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"id second, CR LF after every line",
-         {row("a", "1", "2", "u"), row("b", "3", "", "v")},
-         "a||1||2||u\r\nb||3||||v\r\n"},
-        {"empty address ends in the separator", {row("a", "1", "2", "")}, "a||1||2||\r\n"},
-        {"leading ASCII and full-width spaces of the text go",
-         {row(" \u3000 a b", "1", "2", "u"), row(" c", "3", "4", "v")},
-         "a b||1||2||u\r\n c||3||4||v\r\n"},
-        {"trailing spaces before the last line break stay",
-         {row("a", "1", "2", "u ")},
-         "a||1||2||u \r\n"},
-        {"GBK", {row("连衣裙", "7", "9", "u")}, "\xC1\xAC\xD2\xC2\xC8\xB9||7||9||u\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(format_list_file(c.rows), c.bytes);
-    }
 }
 
 TEST(ListFileTest, ExportAndImportGiveTheSameRows) {
@@ -131,6 +56,32 @@ TEST(ListFileTest, ImportWithoutValidLinesEmptiesTheList) {
     EXPECT_TRUE(imported.ok);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(imported.message().text, "已经成功导入宝贝列表！");
+}
+
+TEST(ListFileTest, ImportTellsWhatItCouldNotRead) {
+    TempHome home;
+    const auto file = home.write("l.txt", "\xEF\xBB\xBF坏行\r\n宝贝||1||2||u\r\nx||1||2\r\n");
+    ItemList list;
+    ImportResult imported = import_list_file(file, list);
+    ASSERT_TRUE(imported.ok);
+    EXPECT_EQ(list.rows(), (std::vector<ItemRow>{row("宝贝", "1", "2", "u")}));
+    EXPECT_EQ(imported.unread, (std::vector<std::string>{"坏行\r\n", "x||1||2\r\n"}));
+    EXPECT_EQ(imported.encoding, ListFileEncoding::Utf8);
+
+    test::FakeUi ui;
+    report_unread_lines(imported, ui);
+    EXPECT_EQ(test::log_texts(ui),
+              std::vector<std::string>{"  宝贝列表文件中有 2 行无法读取，已跳过！"});
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].title, "信息：");
+    EXPECT_EQ(ui.messages()[0].text, "宝贝列表文件中有 2 行无法读取，已跳过！");
+
+    test::FakeUi quiet;
+    ImportResult clean;
+    clean.ok = true;
+    report_unread_lines(clean, quiet);
+    EXPECT_TRUE(quiet.log().empty());
+    EXPECT_TRUE(quiet.messages().empty());
 }
 
 TEST(ListFileTest, UnreadableImportLeavesTheListAsItWas) {

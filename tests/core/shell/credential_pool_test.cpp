@@ -130,12 +130,19 @@ TEST_F(StartupTest, StartUpCases) {
         std::vector<marketsim::Credential> served;
         StartupOutcome outcome;
         std::vector<std::string> messages;
+        PoolFailure failure = PoolFailure::None;
     };
     const Case cases[] = {
         {"one entry fails",
          {current},
          StartupOutcome::PoolFailed,
-         {"预定信息 加载失败，请重新启动--"}},
+         {"预定信息 加载失败，请重新启动--"},
+         PoolFailure::Unusable},
+        {"an empty reply fails",
+         {},
+         StartupOutcome::PoolFailed,
+         {"预定信息 加载失败，请重新启动--"},
+         PoolFailure::NoReply},
         {"same version, no notice", {current, older}, StartupOutcome::Ready, {}},
         {"other version, the notice once",
          {older, current},
@@ -150,6 +157,7 @@ TEST_F(StartupTest, StartUpCases) {
         const web::WebContext context{sim.cookies, sim.endpoints, ui, nullptr};
         const auto result = RunStartup(home.path(), context, ui);
         EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.pool_failure, c.failure);
         // The settings file is made before the pool is asked for.
         EXPECT_TRUE(std::filesystem::is_regular_file(SettingsPath(home.path())));
         std::vector<std::string> texts;
@@ -173,6 +181,7 @@ TEST_F(StartupTest, AnUnreachableServiceFails) {
     const web::WebContext context{sim.cookies, endpoints, sim.ui, nullptr};
     const auto result = RunStartup(sim.home.path(), context, sim.ui);
     EXPECT_EQ(result.outcome, StartupOutcome::PoolFailed);
+    EXPECT_EQ(result.pool_failure, PoolFailure::NotConfigured);
     EXPECT_TRUE(result.pool.empty());
     EXPECT_FALSE(shows_a_secret());
 }
