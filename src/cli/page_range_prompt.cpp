@@ -31,10 +31,6 @@ void PageRangePrompt::show_message(std::string_view title, std::string_view text
     m_inner.show_message(title, text);
 }
 
-void PageRangePrompt::breathe() {
-    m_inner.breathe();
-}
-
 std::optional<PageRange> PageRangePrompt::ask_page_range(int page_count) {
     if (m_terminal != nullptr)
         return ask_terminal(page_count);

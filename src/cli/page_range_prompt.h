@@ -24,7 +24,6 @@ public:
 
     void append_log(std::string_view line) override;
     void show_message(std::string_view title, std::string_view text) override;
-    void breathe() override;
     std::optional<PageRange> ask_page_range(int page_count) override;
 
 private:

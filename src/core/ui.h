@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovrel {
 
@@ -16,16 +17,32 @@ struct PageRange {
     int last = 0;
 };
 
+/// How one row of a run ended.
+struct RowOutcome {
+    int row = 0;        ///< the row's number in the run, from 1
+    std::string id;     ///< the row's item id
+    std::string title;  ///< the row's title in the list
+    bool success = false;
+    std::string reason;  ///< for a failure: a short reason a seller can act on; else empty
+};
+
 /// The counts a finished run reports in its completion window.
 struct RunCounts {
     int total = 0;                         ///< rows of the run
     int successes = 0;                     ///< rows written to the package
     int failures = 0;                      ///< total - successes
     std::filesystem::path package_folder;  ///< folder of the package file
+    std::vector<RowOutcome> failed;        ///< the rows that failed, with their reasons
 };
 
 /// What a core routine needs from a window. The GUI, the command line and the tests each
 /// implement it; core units receive it by reference and never talk to a window directly.
+///
+/// Threading: every call may come from any thread — a run's five workers, the thread that
+/// reads a listing, the thread that ended a run — and several at once. An implementation that
+/// owns a window hands each call to the window's own thread and returns; only ask_page_range
+/// waits for its answer. The core never pumps a window's events and never runs a request or
+/// a file write on a window's thread, so nothing here needs to keep a window alive.
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -34,14 +51,14 @@ public:
     virtual void append_log(std::string_view line) = 0;
     /// Shows a message box with a title and a text.
     virtual void show_message(std::string_view title, std::string_view text) = 0;
-    /// Lets a window process pending events during a long wait; a no-op without a window.
-    virtual void breathe() {}
-    /// Opens the completion window of a run with its counts; called from a worker or the
-    /// thread that stopped the run, so a window must hand it to its own thread.
+    /// Opens the completion window of a run with its counts, once the package is written.
     virtual void open_completion_window(const RunCounts&) {}
-    /// Tells the window that a run started (true) or ended (false), to switch its controls;
-    /// the end comes from whichever thread ended the run.
+    /// Tells that a run started (true) or ended (false), to switch the controls. The end comes
+    /// after everything else the run reports, whichever way it ended.
     virtual void run_state_changed(bool /*running*/) {}
+    /// Tells that one row of a run has finished, with its outcome; rows a stop cut short
+    /// report nothing.
+    virtual void row_finished(const RowOutcome&) {}
     /// Asks which pages of a listing of page_count pages to read (the page-range question);
     /// an answer has passed the question's checks. Nothing when no one can answer.
     virtual std::optional<PageRange> ask_page_range(int /*page_count*/) { return std::nullopt; }

@@ -5,13 +5,13 @@
 
 #include "core/itemlist/item_list.h"
 #include "core/itemlist/listing_state.h"
-#include "support/listing_ui.h"
+#include "support/fake_ui.h"
 #include "support/web_sim.h"
 
 namespace tovrel::test {
 
 /// The simulator with its shops and single item pages, an item list, a listing state and a
-/// ListingUi, ready for address analysis and the listing reader.
+/// FakeUi, ready for address analysis and the listing reader.
 class ShopSim {
 public:
     ShopSim();
@@ -34,7 +34,7 @@ public:
     std::vector<std::string> log_texts() const;
 
     WebSim sim;
-    ListingUi ui;
+    FakeUi ui;
     itemlist::ItemList list;
     itemlist::ListingState state;
 };

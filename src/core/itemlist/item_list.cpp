@@ -44,6 +44,30 @@ std::size_t ItemList::delete_selected() {
     return removed;
 }
 
+std::size_t ItemList::remove_rows(const std::vector<std::size_t>& indexes) {
+    std::size_t removed = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<bool> doomed(m_entries.size(), false);
+        for (const std::size_t index : indexes) {
+            if (index < doomed.size())
+                doomed[index] = true;
+        }
+        std::vector<Entry> kept;
+        kept.reserve(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (!doomed[i])
+                kept.push_back(std::move(m_entries[i]));
+        }
+        removed = m_entries.size() - kept.size();
+        m_entries = std::move(kept);
+    }
+    if (removed > 0) {
+        notify(ItemListChange::Rows);
+    }
+    return removed;
+}
+
 std::size_t ItemList::remove_empty_ids() {
     std::size_t removed = 0;
     {

@@ -44,6 +44,9 @@ public:
     void clear();
     /// Removes the selected rows ("删除"); the others keep their order. Returns how many went.
     std::size_t delete_selected();
+    /// Removes the rows at the given indexes (from 0, any order; indexes past the end and
+    /// repeats are ignored); the others keep their order. Returns how many went.
+    std::size_t remove_rows(const std::vector<std::size_t>& indexes);
     /// Removes the rows whose ID is empty. Returns how many went.
     std::size_t remove_empty_ids();
 

@@ -8,17 +8,28 @@
 #include "core/itemlist/shop_page_text.h"
 
 namespace tovrel::itemlist {
+namespace {
+
+bool cancelled(const ListingContext& ctx) {
+    return ctx.web.cancel != nullptr && ctx.web.cancel->cancelled();
+}
+
+}  // namespace
 
 void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number) {
     const ActivityLog log(ctx.web.ui);
     ListingState& state = ctx.state;
     const std::string thread = std::to_string(thread_number);
     const std::string item_address = "http://" + ctx.web.endpoints.MarketItemHost + "/item.htm?id=";
-    while (state.PageNext < state.PageCount) {
+    while (state.PageNext < state.PageCount && !cancelled(ctx)) {
         state.PageNext += 1;
         const int k = state.PageNext;
         const std::string page = FetchShopPageText(ctx.web, listing_page_address(mode, state, k));
-        ctx.web.ui.breathe();
+        if (cancelled(ctx)) {
+            // The page was not read: a later add goes on from it.
+            state.PageNext = k - 1;
+            return;
+        }
         log.append({kLogReaderThread, thread, kLogReadingPage, std::to_string(k), kLogReadingPageOf,
                     std::to_string(state.PageCount), kLogReadingPageEnd});
 
@@ -29,13 +40,11 @@ void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int th
             std::string address = item_address + item.id;
             ctx.list.add({std::move(item.title), std::move(item.price), std::move(address),
                           std::move(item.id)});
-            ctx.web.ui.breathe();
         }
         log.append({kLogReaderThread, thread, kLogPageRead, std::to_string(ctx.list.size()),
                     kLogPageReadEnd});
         if (state.PageNext == state.PageCount)
             log.append({kLogListingDone, std::to_string(ctx.list.size()), kLogListingDoneEnd});
-        ctx.web.ui.breathe();
     }
 }
 

@@ -20,7 +20,7 @@ struct ListingState {
 
 /// What address analysis and the listing reader work on.
 struct ListingContext {
-    web::WebContext web;  ///< requests, and the window (log, breathing, page-range question)
+    web::WebContext web;  ///< requests and their cancel token, the front end (log, page range)
     ItemList& list;
     ListingState& state;
 };

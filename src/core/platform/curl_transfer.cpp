@@ -19,7 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kBreathEvery{50};
 constexpr milliseconds kIdleWait{1000};
 constexpr long kMaxRedirects = 30;
 
@@ -189,10 +188,10 @@ void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url
     }
 }
 
-// How long to sleep in curl_multi_poll: short when a window must breathe, never past a limit.
+// How long to sleep in curl_multi_poll: never past a limit. A cancel wakes the poll at once.
 int wait_ms(const TransferRequest& r, const State& state, Clock::time_point start,
             Clock::time_point now) {
-    milliseconds wait = r.breathe ? kBreathEvery : kIdleWait;
+    milliseconds wait = kIdleWait;
     auto clamp_to = [&](Clock::time_point limit) {
         const auto left = std::chrono::duration_cast<milliseconds>(limit - now) + milliseconds(1);
         wait = std::clamp(left, milliseconds(1), wait);
@@ -208,7 +207,6 @@ int wait_ms(const TransferRequest& r, const State& state, Clock::time_point star
 // sets `stopped` to the reason it was ended early.
 CURLcode run(CURLM* multi, const TransferRequest& r, State& state, TransferError& stopped) {
     const Clock::time_point start = Clock::now();
-    Clock::time_point last_breath = start;
     state.last_activity = start;
     for (;;) {
         int running = 0;
@@ -232,10 +230,6 @@ CURLcode run(CURLM* multi, const TransferRequest& r, State& state, TransferError
             return CURLE_OPERATION_TIMEDOUT;
         }
         curl_multi_poll(multi, nullptr, 0, wait_ms(r, state, start, now), nullptr);
-        if (r.breathe && Clock::now() - last_breath >= kBreathEvery) {
-            r.breathe();
-            last_breath = Clock::now();
-        }
     }
 }
 

@@ -50,7 +50,6 @@ struct TransferRequest {
     std::string ca_bundle_file;  ///< PEM of authorities trusted besides the system's
     std::size_t max_body_bytes = kDefaultMaxBodyBytes;
     TransferCancel* cancel = nullptr;
-    std::function<void()> breathe;  ///< called about every 50 ms while waiting
 };
 
 /// Why a transfer gave no reply.

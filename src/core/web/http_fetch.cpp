@@ -97,8 +97,6 @@ std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFet
     const int seconds = o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds;
     t.timeout = std::chrono::seconds(seconds);
     t.follow_redirects = true;
-    if (o.process_messages)
-        t.breathe = [&ctx] { ctx.ui.breathe(); };
 
     platform::TransferResult r = platform::perform_transfer(t);
     if (!r.ok)

@@ -24,7 +24,6 @@ struct HttpFetchOptions {
     std::string* reply_cookies = nullptr;  ///< name=value pairs the reply set, joined by "; "
     std::string proxy;                     ///< host:port of an HTTP proxy; blank: direct
     int timeout_seconds = 0;               ///< 0 (or less) means 90
-    bool process_messages = false;         ///< let the window breathe while waiting
     std::string header_lines;              ///< extra request lines, each ending in CR LF
     std::string user;                      ///< server authentication
     std::string password;
@@ -51,7 +50,7 @@ struct HttpFetchTimedOptions {
 std::string HttpFetch(const WebContext& ctx, std::string_view url,
                       const HttpFetchOptions& options = {});
 
-/// Fetches an http or https address while the window breathes; empty bytes for an empty
+/// Fetches an http or https address; empty bytes for an empty
 /// address or a failure, exactly TimeoutNotice when the time-out passes.
 std::string HttpFetchTimed(const WebContext& ctx, std::string_view url,
                            const HttpFetchTimedOptions& options = {});

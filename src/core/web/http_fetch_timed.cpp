@@ -136,7 +136,6 @@ std::string HttpFetchTimed(const WebContext& ctx, std::string_view address,
     t.follow_redirects = https || o.allow_redirects;
     const int seconds = o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds;
     t.timeout = std::chrono::seconds(seconds);
-    t.breathe = [&ctx] { ctx.ui.breathe(); };
 
     platform::TransferResult r = platform::perform_transfer(t);
     if (r.error == platform::TransferError::TimedOut)

@@ -8,8 +8,9 @@
 namespace tovrel::web {
 
 /// What every request routine works with: the shared cookie store, the configured endpoints
-/// (for the extra trusted authorities), the window (to breathe while waiting) and, during a
-/// run, the run's cancel token. Cheap to copy; it refers to objects that outlive the request.
+/// (for the extra trusted authorities), the front end for log lines of the steps that fetch,
+/// and the cancel token of the run or analysis the request belongs to. Cheap to copy; it
+/// refers to objects that outlive the request.
 struct WebContext {
     CookieStore& cookies;
     const Endpoints& endpoints;

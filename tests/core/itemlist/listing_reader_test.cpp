@@ -88,8 +88,6 @@ TEST_F(ListingReaderTest, WritesPageLinesWithTheListTotal) {
         "  宝贝下载完成 【共提取了：  4  个宝贝】",
     };
     EXPECT_EQ(shop.log_texts(), expected);
-    // At least one breath after each page arrived, one per row and one at the end of a page.
-    EXPECT_GE(shop.ui.breaths(), 3 * 3);
 }
 
 TEST_F(ListingReaderTest, ReadsFromPageNextOnAndNothingWhenDone) {

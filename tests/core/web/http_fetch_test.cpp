@@ -154,13 +154,6 @@ TEST_F(HttpFetchTest, EmptyBytesOnTimeOutFailureAndOversizedReply) {
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=1000")).size(), 1000u);
 }
 
-TEST_F(HttpFetchTest, ProcessMessagesLetsTheWindowBreathe) {
-    HttpFetchOptions o;
-    o.process_messages = true;
-    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=400"), o), "slow start\nslow end\n");
-    EXPECT_GT(sim.ui.breaths(), 0);
-}
-
 TEST_F(HttpFetchTest, AnAddressWithoutSchemeIsHttp) {
     const std::string url = "127.0.0.1:" + std::to_string(sim.server.http_port()) + "/echo";
     EXPECT_EQ(test::echo_method(HttpFetch(sim.context(), url)), "GET");

@@ -151,14 +151,13 @@ TEST_F(HttpFetchTimedTest, CookiesGoToTheStoreAndOut) {
               sorted_pairs("a=1; b=2; kept=1; mine=9; s=3"));
 }
 
-TEST_F(HttpFetchTimedTest, TimeOutGivesExactlyTheNoticeWhileTheWindowBreathes) {
+TEST_F(HttpFetchTimedTest, TimeOutGivesExactlyTheNotice) {
     HttpFetchTimedOptions o;
     o.timeout_seconds = 1;
     std::string headers = "untouched";
     o.reply_headers = &headers;
     EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/slow?ms=20000"), o), TimeoutNotice);
     EXPECT_EQ(headers, "untouched");
-    EXPECT_GT(sim.ui.breaths(), 0);
     EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/echo\nX: 1")), "");
 }
 

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "core/generation/category/category_cache.h"
@@ -50,6 +53,22 @@ void unpack(std::string_view bytes, const std::filesystem::path& folder, std::st
     ::unlink(name.c_str());
 }
 
+// One download per category at a time, and only those who want the same category wait: a
+// worker never holds the run's lock across the download, so a stop is never kept waiting.
+std::shared_ptr<std::mutex> category_gate(std::string_view cid) {
+    static std::mutex gates_mutex;
+    static std::map<std::string, std::weak_ptr<std::mutex>, std::less<>> gates;
+    std::lock_guard lock(gates_mutex);
+    std::erase_if(gates, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = gates[std::string(cid)];
+    std::shared_ptr<std::mutex> gate = slot.lock();
+    if (!gate) {
+        gate = std::make_shared<std::mutex>();
+        slot = gate;
+    }
+    return gate;
+}
+
 }  // namespace
 
 int ArchiveWeekNumber(const text::LocalTime& now) {
@@ -78,13 +97,14 @@ bool IsCategoryArchiveEntry(std::string_view name) {
 }
 
 void FetchCategoryArchive(const web::WebContext& web, const std::filesystem::path& home,
-                          std::string_view cid, std::mutex& lock, const text::LocalTime& now) {
-    const std::string address =
-        ArchiveAddress(web.endpoints.MakerService, ArchiveToken(cid, ArchiveWeekNumber(now)));
-    std::lock_guard guard(lock);
+                          std::string_view cid, const text::LocalTime& now) {
     if (web.endpoints.MakerService.empty()) {
         return;
     }
+    const std::string address =
+        ArchiveAddress(web.endpoints.MakerService, ArchiveToken(cid, ArchiveWeekNumber(now)));
+    const std::shared_ptr<std::mutex> gate = category_gate(cid);
+    std::lock_guard guard(*gate);
     const std::string bytes = web::HttpFetch(web, address);
     if (bytes.empty() || !CategoryCacheFile(home, cid)) {
         return;

@@ -34,9 +34,10 @@ bool IsCategoryArchiveEntry(std::string_view name);
 
 /// Asks for the category's archive and, when home is set and the id is all digits, unpacks its
 /// "<digits>.txt" entries into home/options. The archive is kept under a temporary name of its
-/// own only while it is unpacked. Runs with lock held from the request to the removal.
+/// own only while it is unpacked. Downloads of the same category wait for one another, from
+/// the request to the removal; nothing else waits, and a cancel of the web context ends the
+/// download at once.
 void FetchCategoryArchive(const web::WebContext& web, const std::filesystem::path& home,
-                          std::string_view cid, std::mutex& lock,
-                          const text::LocalTime& now = text::NowLocal());
+                          std::string_view cid, const text::LocalTime& now = text::NowLocal());
 
 }  // namespace tovrel::generation

@@ -42,12 +42,6 @@ std::string query_value(std::string_view text) {
     return out;
 }
 
-// Serialises archive downloads when the caller has no RunLock to hand.
-std::mutex& own_lock() {
-    static std::mutex lock;
-    return lock;
-}
-
 }  // namespace
 
 std::string PropsToolAddress(std::string_view host, std::string_view cid) {
@@ -81,8 +75,7 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
         return text::SanitizeUtf8(data);
     }
 
-    FetchCategoryArchive(web, sources.home, cid,
-                         sources.run_lock != nullptr ? *sources.run_lock : own_lock());
+    FetchCategoryArchive(web, sources.home, cid);
     if (cache) {
         // Writing the file back renews its age, also when it is an older copy the archive
         // did not replace.

@@ -15,9 +15,8 @@ namespace tovrel::generation {
 
 /// What LoadCategoryData works with.
 struct CategorySources {
-    web::WebContext web;             ///< requests; the endpoints name the three services
-    std::filesystem::path home;      ///< run directory; "" keeps no cache and unpacks nothing
-    std::mutex* run_lock = nullptr;  ///< the RunLock; null: a lock of this unit's own
+    web::WebContext web;         ///< requests; the endpoints name the three services
+    std::filesystem::path home;  ///< run directory; "" keeps no cache and unpacks nothing
 };
 
 /// "http://<PropsToolHost>/apitools/ajax_props.do?act=props&cid=<cid>"; ids that are not

@@ -45,7 +45,7 @@ void MapCategoryProperties(std::string_view category_data, const ItemContext& it
 
 std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
                                       ItemRecord& record) {
-    const CategorySources sources{job.web, job.home, job.run_lock};
+    const CategorySources sources{job.web, job.home};
     std::string category_data = LoadCategoryData(sources, record.cid, job.id);
     MapCategoryProperties(category_data, item, job.options, record);
     job.log.append(CategoryDoneLogLine(job.worker, job.row, job.total));

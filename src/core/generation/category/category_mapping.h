@@ -30,11 +30,4 @@ void MapCategoryProperties(std::string_view category_data, const ItemContext& it
 std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
                                       ItemRecord& record);
 
-/// Under option "选择框5", turns custom colour values (when the category's colour property
-/// takes none) and custom size values into the category's standard values throughout
-/// propAlias, cateProps, skuProps and picture; then, always, decodes the entities left in
-/// propAlias and inputValues.
-void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnapshot* options,
-                               ItemRecord& record);
-
 }  // namespace tovrel::generation

@@ -1,3 +1,5 @@
+#include "core/generation/category/mall_sale_conversion.h"
+
 #include <string>
 #include <vector>
 

@@ -53,6 +53,11 @@ std::string BuildSignedRequest(std::string_view gateway, std::string_view app_ke
                                std::string_view method, std::vector<ApiParameter> parameters,
                                const text::LocalTime& now = text::NowLocal());
 
+/// True when the source the key selects is configured (its service, or for "88" a base address
+/// that the secret deciphers), so that FetchItemSource can ask it at all.
+bool ItemSourceAvailable(const web::Endpoints& endpoints, std::string_view app_key,
+                         std::string_view app_secret);
+
 /// The raw answer of the source the key selects, as bytes; empty when the request fails or the
 /// source is not configured.
 std::string FetchItemSource(const web::WebContext& ctx, std::string_view item_id,

@@ -24,19 +24,19 @@ std::string file_name_of(const std::string& text) {
 
 }  // namespace
 
-std::string PackagePath::box_text() const {
+PackagePath::Choice PackagePath::chosen() const {
     std::lock_guard lock(m_mutex);
-    return m_box;
+    return m_chosen;
 }
 
-bool PackagePath::holds_hint() const {
+bool PackagePath::none_chosen() const {
     std::lock_guard lock(m_mutex);
-    return m_box == kPathBoxHint;
+    return !m_chosen.has_value();
 }
 
 bool PackagePath::empty() const {
     std::lock_guard lock(m_mutex);
-    return m_box.empty();
+    return m_chosen.has_value() && m_chosen->empty();
 }
 
 bool PackagePath::choose(std::string_view chosen, Ui& ui) {
@@ -51,7 +51,7 @@ bool PackagePath::choose(std::string_view chosen, Ui& ui) {
         std::unique_lock lock(m_mutex);
         m_folder = folder_of(text);
         m_name = name;
-        set_box(name.empty() ? std::string{} : text, lock);
+        set_choice(name.empty() ? std::string{} : text, lock);
     }
     if (name.empty()) {
         ui.show_message(kPathMessageTitle, kCheckFileNameText);
@@ -74,18 +74,18 @@ bool PackagePath::choose_default(const std::filesystem::path& desktop, std::stri
     std::unique_lock lock(m_mutex);
     m_folder = folder;
     m_name = name;
-    set_box(file.string(), lock);
+    set_choice(file.string(), lock);
     return made;
 }
 
-void PackagePath::reset_hint() {
+void PackagePath::forget_choice() {
     std::unique_lock lock(m_mutex);
-    set_box(std::string(kPathBoxHint), lock);
+    set_choice(std::nullopt, lock);
 }
 
 std::filesystem::path PackagePath::file() const {
     std::lock_guard lock(m_mutex);
-    return m_box;
+    return m_chosen.value_or(std::string{});
 }
 
 std::filesystem::path PackagePath::package_folder() const {
@@ -115,9 +115,9 @@ void PackagePath::remove_observer(int handle) {
     std::erase_if(m_observers, [handle](const auto& entry) { return entry.first == handle; });
 }
 
-void PackagePath::set_box(std::string text, std::unique_lock<std::mutex>& lock) {
-    m_box = std::move(text);
-    const std::string now = m_box;
+void PackagePath::set_choice(Choice choice, std::unique_lock<std::mutex>& lock) {
+    m_chosen = std::move(choice);
+    const Choice now = m_chosen;
     lock.unlock();
     std::lock_guard observers(m_observers_mutex);
     for (const auto& [handle, observer] : m_observers) {

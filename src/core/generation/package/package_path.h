@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 
 namespace tovrel::generation {
 
-/// The path box's text while no path is chosen.
+/// What a path box shows while no path is chosen.
 inline constexpr std::string_view kPathBoxHint =
     "点‘更改’可设置数据包保存位置，如不设置，默认保存在桌面！";
 /// The folder on the desktop that takes packages when no path is chosen.
@@ -20,40 +21,43 @@ inline constexpr std::string_view kDefaultPackageFolderName = "Tovrel生成数�
 inline constexpr std::string_view kCheckFileNameText = "请检查文件名是否正确！";
 inline constexpr std::string_view kPathMessageTitle = "提示";
 
-/// Where a run writes its package: the path box's text (the CSV file), the PackageFolder and the
-/// PackageName, from which the PictureFolder follows. Safe to use from several threads;
-/// observers get the new box text after each change, on the thread that made it.
+/// Where a run writes its package: the chosen CSV file (none until a path is chosen), the
+/// PackageFolder and the PackageName, from which the PictureFolder follows. Safe to use from
+/// several threads; observers get the new choice after each change, on the thread that made it.
 class PackagePath {
 public:
-    using Observer = std::function<void(const std::string& box_text)>;
+    /// Nothing: no path chosen (a run takes the default); "": a rejected choice emptied it.
+    using Choice = std::optional<std::string>;
+    using Observer = std::function<void(const Choice& choice)>;
 
-    /// A path box that holds the hint.
+    /// No path chosen.
     PackagePath() = default;
     PackagePath(const PackagePath&) = delete;
     PackagePath& operator=(const PackagePath&) = delete;
 
-    /// The path box's text.
-    std::string box_text() const;
-    /// True when the box holds exactly the hint (no path chosen).
-    bool holds_hint() const;
-    /// True when the box is empty (a rejected choice emptied it).
+    /// The chosen path as its text.
+    Choice chosen() const;
+    /// True while no path is chosen.
+    bool none_chosen() const;
+    /// True when a rejected choice left an empty path.
     bool empty() const;
 
-    /// "更改": puts the chosen path into the box (".csv" appended when the whole path has no
-    /// full stop) and takes the PackageFolder and PackageName from it. When the file name gives
-    /// no PackageName, shows "请检查文件名是否正确！" and empties the box; returns false then.
+    /// "更改": takes the chosen path (".csv" appended when the whole path has no full stop) and
+    /// the PackageFolder and PackageName from it. When the file name gives no PackageName, shows
+    /// "请检查文件名是否正确！" and leaves an empty path; returns false then.
     bool choose(std::string_view chosen, Ui& ui);
 
-    /// Puts the default path into the box: desktop/"Tovrel生成数据包"/"csv" + seconds + ".csv",
-    /// creating that folder when it is missing. False with a reason when it cannot be created;
-    /// the box holds the path either way.
+    /// Chooses the default path: desktop/"Tovrel生成数据包"/"csv" + seconds + ".csv", creating
+    /// that folder when it is missing. False with a reason when it cannot be created; the path
+    /// is chosen either way.
     bool choose_default(const std::filesystem::path& desktop, std::string_view seconds,
                         std::string* error = nullptr);
 
-    /// Puts the hint back into the box; PackageFolder and PackageName stay.
-    void reset_hint();
+    /// Forgets the chosen path, so that the next run takes a new default; PackageFolder and
+    /// PackageName stay.
+    void forget_choice();
 
-    /// The package file: the box's text as a path.
+    /// The package file: the chosen path; empty when none is chosen.
     std::filesystem::path file() const;
     /// The folder of the package file.
     std::filesystem::path package_folder() const;
@@ -68,10 +72,10 @@ public:
     void remove_observer(int handle);
 
 private:
-    void set_box(std::string text, std::unique_lock<std::mutex>& lock);
+    void set_choice(Choice choice, std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex m_mutex;
-    std::string m_box{kPathBoxHint};
+    Choice m_chosen;
     std::filesystem::path m_folder;
     std::string m_name;
 

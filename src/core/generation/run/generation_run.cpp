@@ -11,9 +11,6 @@
 namespace tovrel::generation {
 namespace {
 
-// How often a stop that waits for the workers lets the window breathe.
-constexpr std::chrono::milliseconds kBreathInterval{20};
-
 std::string decimal(int value) {
     return std::to_string(value);
 }
@@ -27,6 +24,7 @@ GenerationRun::~GenerationRun() {
     {
         std::lock_guard lock(m_lock);
         m_state.stopped = true;
+        m_state.discarded = true;
     }
     m_control.halt();
     m_cancel->cancel();
@@ -43,7 +41,7 @@ StartOutcome GenerationRun::start() {
     if (list.empty()) {
         return StartOutcome::EmptyList;
     }
-    if (m_setup.path.holds_hint()) {
+    if (m_setup.path.none_chosen()) {
         const auto desktop = m_setup.desktop.empty() ? platform::DesktopFolder() : m_setup.desktop;
         // A folder that cannot be made shows up when the file cannot be written.
         m_setup.path.choose_default(desktop, text::UnixTimeText(false));
@@ -52,7 +50,7 @@ StartOutcome GenerationRun::start() {
         ui.show_message(kRunMessageTitle, kTooManyRowsText);
         return StartOutcome::TooManyRows;
     }
-    // An empty box would write no file, and the finished rows would then leave the list.
+    // An empty path would write no file, and the finished rows would then leave the list.
     if (m_setup.path.empty()) {
         ui.show_message(kRunMessageTitle, kNoPathText);
         return StartOutcome::NoPath;
@@ -60,8 +58,6 @@ StartOutcome GenerationRun::start() {
     list.remove_empty_ids();
     ActivityLog(ui).append(kLogPreparing);
     const int total = static_cast<int>(list.size());
-    // Selection marks are how a run tells the written rows; none may be left from before.
-    list.clear_selection();
     {
         std::lock_guard lock(m_lock);
         m_state.reset(total);
@@ -75,7 +71,7 @@ StartOutcome GenerationRun::start() {
         m_running = true;
         m_workers_left = kWorkerCount;
         m_outcome = RunOutcome::Running;
-        m_counts = RunCounts{total, 0, 0, m_setup.path.package_folder()};
+        m_counts = RunCounts{total, 0, 0, m_setup.path.package_folder(), {}};
     }
     // Before the workers, so that a run that ends at once cannot report idle first.
     ui.run_state_changed(true);
@@ -110,64 +106,94 @@ void GenerationRun::worker(int number) {
             }
             credential = &pool.at(pool_position++);
         }
-        const auto item =
-            m_setup.list.row(static_cast<std::size_t>(row - 1)).value_or(itemlist::ItemRow{});
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
         log.append({kLogWorker, decimal(number), kLogStartRow, decimal(row), "/", decimal(total),
                     kLogStartRowEnd, item.title});
 
         const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui, m_cancel.get()};
-        const ItemJob job{
-            item.id,    number,           row,          total,
-            credential, m_control,        web,          log,
-            &m_lock,    &m_setup.options, m_setup.home, m_setup.path.picture_folder()};
-        const ItemRecord record = m_setup.pipeline.process(job);
+        const ItemJob job{item.id,
+                          number,
+                          row,
+                          total,
+                          credential,
+                          m_control,
+                          web,
+                          log,
+                          &m_setup.options,
+                          m_setup.home,
+                          m_setup.path.picture_folder()};
+        const ItemResult result = m_setup.pipeline.process(job);
 
+        RowOutcome outcome{row, item.id, item.title, false, {}};
         bool stopped = false;
         {
             std::lock_guard lock(m_lock);
             stopped = m_state.stopped;
-            if (!stopped && AppendRow(m_state.rows, record, m_setup.options.settings().version,
-                                      m_setup.endpoints.MallItemHost)) {
-                ++m_state.successes;
-                m_setup.list.set_selected(static_cast<std::size_t>(row - 1));
+            if (!stopped) {
+                outcome.success =
+                    AppendRow(m_state.rows, result.record, m_setup.options.settings().version,
+                              m_setup.endpoints.MallItemHost);
+                if (outcome.success) {
+                    ++m_state.successes;
+                    m_state.written.push_back(index);
+                } else {
+                    outcome.reason = result.reason;
+                    m_state.failed.push_back(outcome);
+                }
             }
         }
         if (stopped) {
             break;
         }
+        m_setup.ui.row_finished(outcome);
         log.append({kLogDoneWorker, decimal(number), kLogDoneRow, decimal(row), "/", decimal(total),
                     kLogDoneRowEnd});
     }
-    bool last = false;
     {
         std::lock_guard lock(m_lock);
-        if (!m_state.stopped) {
-            last = ++m_state.finished == kWorkerCount;
-        }
+        ++m_state.finished;
     }
-    if (last) {
-        end_of_run(number, row);
-    }
+    bool last = false;
     {
         std::lock_guard status(m_status_mutex);
-        --m_workers_left;
+        last = --m_workers_left == 0;
+    }
+    // The last worker to leave ends the run; until it has, the run still counts as running.
+    if (last) {
+        end_of_run(number, row);
     }
     m_status_changed.notify_all();
 }
 
+// Runs on the last worker to leave: from here on the run's state has this caller as its only
+// user.
 void GenerationRun::end_of_run(int worker, int row) {
-    const bool written = write_package(true, worker, row);
-    if (written) {
-        m_setup.list.delete_selected();
-        m_setup.ui.open_completion_window(counts());
-    } else {
-        m_setup.list.clear_selection();
+    bool stopped = false;
+    bool discarded = false;
+    StopAnswer answer = StopAnswer::No;
+    {
+        std::lock_guard lock(m_lock);
+        stopped = m_state.stopped;
+        discarded = m_state.discarded;
+        answer = m_state.stop_answer;
     }
-    finish(written ? RunOutcome::Written : RunOutcome::WriteFailed);
+    if (discarded) {
+        finish(RunOutcome::Abandoned, false);
+        return;
+    }
+    if (stopped && answer != StopAnswer::Yes) {
+        finish(RunOutcome::Abandoned, true);
+        return;
+    }
+    const bool written = write_package(!stopped, worker, row);
+    if (written) {
+        m_setup.list.remove_rows(m_state.written);
+        m_setup.ui.open_completion_window(counts());
+    }
+    finish(written ? RunOutcome::Written : RunOutcome::WriteFailed, true);
 }
 
-// Called once the stopped flag is set or every worker has finished: from then on the buffer has
-// this caller as its only user.
 bool GenerationRun::write_package(bool at_end, int worker, int row) {
     const ActivityLog log(m_setup.ui);
     RunCounts now;
@@ -175,7 +201,7 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
         std::lock_guard lock(m_lock);
         m_state.failures = m_state.total - m_state.successes;
         now = RunCounts{m_state.total, m_state.successes, m_state.failures,
-                        m_setup.path.package_folder()};
+                        m_setup.path.package_folder(), m_state.failed};
     }
     {
         std::lock_guard status(m_status_mutex);
@@ -198,17 +224,19 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
     }
     log.append(kLogWritten);
     log.append({kLogLocation, file.string()});
-    m_setup.path.reset_hint();
+    m_setup.path.forget_choice();
     return true;
 }
 
-void GenerationRun::finish(RunOutcome outcome) {
+void GenerationRun::finish(RunOutcome outcome, bool tell_window) {
     {
         std::lock_guard status(m_status_mutex);
         m_running = false;
         m_outcome = outcome;
     }
-    m_setup.ui.run_state_changed(false);
+    if (tell_window) {
+        m_setup.ui.run_state_changed(false);
+    }
     m_status_changed.notify_all();
 }
 
@@ -232,40 +260,16 @@ void GenerationRun::stop(StopAnswer answer) {
     }
     {
         std::lock_guard lock(m_lock);
-        // Once the last worker has finished, the end of the run is already under way.
+        // Once every worker has left, the end of the run is already under way.
         if (m_state.stopped || m_state.finished >= kWorkerCount) {
             return;
         }
         m_state.stopped = true;
+        m_state.stop_answer = answer;
     }
-    m_control.halt();
+    // Cancel first: no worker holds the run's lock across a transfer, so nothing here waits.
     m_cancel->cancel();
-    RunOutcome outcome = RunOutcome::Abandoned;
-    if (answer == StopAnswer::Yes) {
-        const bool written = write_package(false, 0, 0);
-        if (written) {
-            m_setup.list.delete_selected();
-            m_setup.ui.open_completion_window(counts());
-        }
-        outcome = written ? RunOutcome::Written : RunOutcome::WriteFailed;
-    }
-    if (outcome != RunOutcome::Written) {
-        m_setup.list.clear_selection();
-    }
-    end_workers();
-    finish(outcome);
-}
-
-void GenerationRun::end_workers() {
-    std::unique_lock status(m_status_mutex);
-    while (m_workers_left > 0) {
-        m_status_changed.wait_for(status, kBreathInterval);
-        status.unlock();
-        m_setup.ui.breathe();
-        status.lock();
-    }
-    status.unlock();
-    join_workers();
+    m_control.halt();
 }
 
 void GenerationRun::join_workers() {

@@ -24,11 +24,12 @@
 
 namespace tovrel::generation {
 
-/// What a run works with; everything referenced must outlive the run.
+/// What a run works with; everything referenced must outlive the run. Build it with designated
+/// initialisers: RunSetup{.ui = ui, .list = list, ...}.
 struct RunSetup {
     Ui& ui;
     itemlist::ItemList& list;
-    PackagePath& path;                  ///< the path box
+    PackagePath& path;                  ///< the chosen package path; none: the default
     const shell::CredentialPool& pool;  ///< read-only while the run goes on
     const OptionsSnapshot& options;     ///< Settings (package version) and option controls
     ItemPipeline& pipeline;             ///< the per-item work
@@ -44,7 +45,7 @@ enum class StartOutcome {
     Started,         ///< the workers are running
     EmptyList,       ///< the list has no rows; nothing happened
     TooManyRows,     ///< more than 1000 rows; the limit message was shown
-    NoPath,          ///< the path box is empty; a message was shown
+    NoPath,          ///< a rejected choice left an empty path; a message was shown
     AlreadyRunning,  ///< a run is in progress
 };
 
@@ -58,9 +59,11 @@ enum class RunOutcome {
 };
 
 /// A generation run: five workers share the rows of the item list, process each item through
-/// the pipeline and collect the rows; the last worker to finish writes the package, removes
-/// the written rows from the list and opens the completion window. Control it from one thread
-/// (the window's, or the command line's main thread).
+/// the pipeline, report each finished row and collect the rows. The last worker to leave ends
+/// the run: it writes the package (unless a stop said 否), removes the written rows from the
+/// list, opens the completion window and reports the run's end — after a stop just as after
+/// the last row. Control it from one thread (the window's, or the command line's main thread);
+/// no call blocks on the network or the disk.
 class GenerationRun {
 public:
     explicit GenerationRun(RunSetup setup);
@@ -77,9 +80,9 @@ public:
     void resume();
     /// True while the run is paused.
     bool paused() const;
-    /// "停止" with the user's answer to the stop question: 是 writes the finished rows and ends
-    /// the workers, 否 ends them writing nothing, 取消 does nothing. Waits (letting the window
-    /// breathe) until every worker has ended.
+    /// "停止" with the user's answer to the stop question: 是 writes the finished rows, 否 writes
+    /// nothing, 取消 does nothing. Cancels the transfers in flight and returns at once; the
+    /// workers leave their items and the last of them ends the run.
     void stop(StopAnswer answer);
 
     /// True from a successful start until the run has ended or been stopped.
@@ -97,8 +100,7 @@ private:
     void worker(int number);
     void end_of_run(int worker, int row);
     bool write_package(bool at_end, int worker, int row);
-    void finish(RunOutcome outcome);
-    void end_workers();
+    void finish(RunOutcome outcome, bool tell_window);
     void join_workers();
 
     RunSetup m_setup;

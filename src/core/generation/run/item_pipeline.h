@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 #include "core/activity_log.h"
@@ -23,21 +22,26 @@ struct ItemJob {
     RunControl& control;                       ///< checkpoint() between steps
     web::WebContext web;                       ///< for requests; carries the run's cancel token
     ActivityLog log;                           ///< time-stamped lines to the window
-    std::mutex* run_lock = nullptr;            ///< the RunLock; null outside a run
     const OptionsSnapshot* options = nullptr;  ///< option controls; null reads all as off
     std::filesystem::path home = {};           ///< run directory; "" keeps no category cache
     /// The run's PictureFolder: the item's pictures go there.
     std::filesystem::path picture_folder = {};
 };
 
-/// The per-item work of a run: turns one row into the item's record. The item succeeded when
-/// the record's title is not empty. Called from the five workers at once.
+/// What the pipeline made of one item.
+struct ItemResult {
+    ItemRecord record;   ///< the item succeeded when its title is not empty
+    std::string reason;  ///< for an item without title: a short reason a seller can act on
+};
+
+/// The per-item work of a run: turns one row into the item's record. Called from the five
+/// workers at once.
 class ItemPipeline {
 public:
     virtual ~ItemPipeline() = default;
     /// Processes one item; may return early with what it has once job.control.checkpoint()
     /// answers false.
-    virtual ItemRecord process(const ItemJob& job) = 0;
+    virtual ItemResult process(const ItemJob& job) = 0;
 };
 
 }  // namespace tovrel::generation

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
+
+#include "core/ui.h"
 
 #include "core/generation/package/rows_buffer.h"
 
@@ -20,6 +24,13 @@ struct RunState {
     int finished = 0;      ///< workers that have left their loop
     bool stopped = false;  ///< set by a stop; from then on no worker changes anything
     RowsBuffer rows;       ///< the finished rows, in the order they finished
+    /// The list rows (from 0) the package holds: the run's end removes them from the list.
+    std::vector<std::size_t> written;
+    std::vector<RowOutcome> failed;  ///< the rows that finished without a row, in that order
+    /// How a stop was answered, once stopped is set.
+    StopAnswer stop_answer = StopAnswer::No;
+    /// The run is being destroyed: it ends without a word to the window.
+    bool discarded = false;
     /// The row number each worker (index = worker number) worked on last; 0 before its first.
     std::array<int, kWorkerCount + 1> last_row{};
 

@@ -1,8 +1,11 @@
 #include "core/generation/run/standard_item_pipeline.h"
 
 #include "core/generation/category/category_mapping.h"
+#include "core/generation/category/mall_sale_conversion.h"
 #include "core/generation/description/description.h"
 #include "core/generation/item/item_details.h"
+#include "core/generation/item/item_failure.h"
+#include "core/generation/item/item_source.h"
 #include "core/generation/pictures/pictures.h"
 
 namespace tovrel::generation {
@@ -11,25 +14,60 @@ namespace {
 // Read as all options off when the job carries no snapshot.
 const OptionsSnapshot kNoOptions{};
 
+// What the steps of one item hand on to each other.
+struct ItemWork {
+    ItemContext item;
+    ItemResult result;
+    std::string category_data;
+};
+
+// One step of an item; every step has this shape.
+using ItemStep = void (*)(const ItemJob& job, ItemWork& work);
+
+void details(const ItemJob& job, ItemWork& work) {
+    ItemRecord& record = work.result.record;
+    work.item = AcquireItemDetails(job, record);
+    if (record.title.empty()) {
+        const bool available =
+            job.credential != nullptr &&
+            ItemSourceAvailable(job.web.endpoints, job.credential->key, job.credential->secret);
+        work.result.reason = ItemFailureText(ItemFailureOf(work.item, record, available));
+    }
+}
+
+void category(const ItemJob& job, ItemWork& work) {
+    work.category_data = ResolveCategoryProperties(job, work.item, work.result.record);
+}
+
+void description(const ItemJob& job, ItemWork& work) {
+    AcquireDescription(job, work.item, work.result.record);
+}
+
+void pictures(const ItemJob& job, ItemWork& work) {
+    DownloadPictures(job, work.item, job.picture_folder,
+                     job.options != nullptr ? *job.options : kNoOptions, work.result.record);
+}
+
+void sale_properties(const ItemJob& job, ItemWork& work) {
+    ConvertMallSaleProperties(work.category_data, job.options, work.result.record);
+}
+
+// The steps in their order. Between two steps the worker checks the run: a pause waits there,
+// a stop ends the item with what it has.
+constexpr ItemStep kSteps[] = {details, category, description, pictures, sale_properties};
+
 }  // namespace
 
-ItemRecord StandardItemPipeline::process(const ItemJob& job) {
-    ItemRecord record;
-    const ItemContext item = AcquireItemDetails(job, record);
-    if (!job.control.checkpoint())
-        return record;
-    const std::string category_data = ResolveCategoryProperties(job, item, record);
-    if (!job.control.checkpoint())
-        return record;
-    AcquireDescription(job, item, record);
-    if (!job.control.checkpoint())
-        return record;
-    DownloadPictures(job, item, job.picture_folder,
-                     job.options != nullptr ? *job.options : kNoOptions, record);
-    if (!job.control.checkpoint())
-        return record;
-    ConvertMallSaleProperties(category_data, job.options, record);
-    return record;
+ItemResult StandardItemPipeline::process(const ItemJob& job) {
+    ItemWork work;
+    bool first = true;
+    for (const ItemStep step : kSteps) {
+        if (!first && !job.control.checkpoint())
+            break;
+        first = false;
+        step(job, work);
+    }
+    return std::move(work.result);
 }
 
 }  // namespace tovrel::generation

@@ -9,7 +9,7 @@ namespace tovrel::generation {
 class StandardItemPipeline : public ItemPipeline {
 public:
     /// Runs the steps for one item.
-    ItemRecord process(const ItemJob& job) override;
+    ItemResult process(const ItemJob& job) override;
 };
 
 }  // namespace tovrel::generation

@@ -49,7 +49,7 @@ protected:
     }
 
     std::string load(std::string_view cid, std::string_view item_id = "520000000001") {
-        return LoadCategoryData({sim.context(), sim.home.path(), &run_lock}, cid, item_id);
+        return LoadCategoryData({sim.context(), sim.home.path()}, cid, item_id);
     }
 
     // The category services reached, as "path?query", in order.
@@ -73,7 +73,6 @@ protected:
     }
 
     test::WebSim sim;
-    std::mutex run_lock;
     const std::string expected = marketsim::sim_category_text(kCid);
 };
 

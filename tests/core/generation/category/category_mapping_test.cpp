@@ -246,9 +246,8 @@ TEST(CategoryMapping, ResolveLoadsTheCategoryAndLogs) {
             res.set_text(req.param("cid") == std::optional<std::string>("1") ? data : "");
         });
     RunControl control;
-    std::mutex lock;
-    const ItemJob job{"520000000001",      2,    3, 7, nullptr, control, sim.context(),
-                      ActivityLog(sim.ui), &lock};
+    const ItemJob job{"520000000001",     2, 3, 7, nullptr, control, sim.context(),
+                      ActivityLog(sim.ui)};
     ItemRecord record;
     record.cid = "1";
     const std::string loaded =

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/generation/category/category_mapping.h"
+#include "core/generation/category/mall_sale_conversion.h"
 
 namespace tovrel::generation {
 namespace {

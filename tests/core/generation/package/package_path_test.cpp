@@ -11,17 +11,20 @@
 namespace tovrel::generation {
 namespace {
 
-TEST(PackagePathTest, StartsWithTheHint) {
+TEST(PackagePathTest, StartsWithNoPathChosen) {
     PackagePath path;
-    EXPECT_TRUE(path.holds_hint());
-    EXPECT_EQ(path.box_text(), "点‘更改’可设置数据包保存位置，如不设置，默认保存在桌面！");
+    EXPECT_TRUE(path.none_chosen());
+    EXPECT_FALSE(path.empty());
+    EXPECT_EQ(path.chosen(), std::nullopt);
+    EXPECT_EQ(path.file(), std::filesystem::path());
+    EXPECT_EQ(kPathBoxHint, "点‘更改’可设置数据包保存位置，如不设置，默认保存在桌面！");
 }
 
 TEST(PackagePathTest, ChoosingAPath) {
     struct Case {
         const char* name;
         const char* chosen;
-        const char* box;     // "" when the box ends up empty
+        const char* box;     // "" when the path ends up empty
         const char* folder;  // the PackageFolder
         const char* name_part;
     };
@@ -40,7 +43,8 @@ TEST(PackagePathTest, ChoosingAPath) {
         test::FakeUi ui;
         const bool good = *c.name_part != '\0';
         EXPECT_EQ(path.choose(c.chosen, ui), good);
-        EXPECT_EQ(path.box_text(), c.box);
+        EXPECT_EQ(path.chosen(), std::optional<std::string>(c.box));
+        EXPECT_FALSE(path.none_chosen());
         EXPECT_EQ(path.package_folder(), std::filesystem::path(c.folder));
         EXPECT_EQ(path.package_name(), c.name_part);
         if (good) {
@@ -58,8 +62,8 @@ TEST(PackagePathTest, ChoosingAPath) {
 TEST(PackagePathTest, TheDefaultPathIsOnTheDesktop) {
     test::TempHome home;
     PackagePath path;
-    std::vector<std::string> seen;
-    path.on_changed([&](const std::string& text) { seen.push_back(text); });
+    std::vector<PackagePath::Choice> seen;
+    path.on_changed([&](const PackagePath::Choice& choice) { seen.push_back(choice); });
 
     EXPECT_TRUE(path.choose_default(home.path(), "1427850300"));
     const auto folder = home.path() / "Tovrel生成数据包";
@@ -69,11 +73,11 @@ TEST(PackagePathTest, TheDefaultPathIsOnTheDesktop) {
     EXPECT_EQ(path.package_name(), "csv1427850300");
     EXPECT_EQ(path.picture_folder(), folder / "csv1427850300");
 
-    path.reset_hint();
-    EXPECT_TRUE(path.holds_hint());
+    path.forget_choice();
+    EXPECT_TRUE(path.none_chosen());
     EXPECT_EQ(path.package_name(), "csv1427850300");
-    EXPECT_EQ(seen, (std::vector<std::string>{(folder / "csv1427850300.csv").string(),
-                                              std::string(kPathBoxHint)}));
+    EXPECT_EQ(seen, (std::vector<PackagePath::Choice>{(folder / "csv1427850300.csv").string(),
+                                                      std::nullopt}));
 }
 
 }  // namespace

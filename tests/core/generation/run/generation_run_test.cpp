@@ -20,7 +20,7 @@
 #include "core/generation/run/run_texts.h"
 #include "core/itemlist/item_list.h"
 #include "core/text/codepage.h"
-#include "support/run_ui.h"
+#include "support/fake_ui.h"
 #include "support/temp_home.h"
 
 namespace tovrel::generation {
@@ -65,7 +65,7 @@ public:
     std::function<void(const ItemJob&)> before;
     std::function<bool(int row)> fails = [](int) { return false; };
 
-    ItemRecord process(const ItemJob& job) override {
+    ItemResult process(const ItemJob& job) override {
         {
             std::lock_guard lock(m_mutex);
             m_seen.push_back({job.id, job.worker, job.row,
@@ -74,12 +74,14 @@ public:
         if (before) {
             before(job);
         }
-        ItemRecord record;
-        if (!fails(job.row)) {
-            record.title = title_of(job.row);
-            record.num_id = job.id;
+        ItemResult result;
+        if (fails(job.row)) {
+            result.reason = "no title " + std::to_string(job.row);
+        } else {
+            result.record.title = title_of(job.row);
+            result.record.num_id = job.id;
         }
-        return record;
+        return result;
     }
 
     std::vector<Seen> seen() const {
@@ -136,7 +138,7 @@ private:
 // One run with everything it works with, in a temporary home.
 struct Rig {
     test::TempHome home;
-    test::RunUi ui;
+    test::FakeUi ui;
     itemlist::ItemList list;
     PackagePath path;
     shell::CredentialPool pool{{{"21035601", std::string(32, 'a')},
@@ -150,8 +152,16 @@ struct Rig {
 
     Rig() {
         options.set_settings({.download = 0, .failure_handling = 1, .version = 5});
-        run = std::make_unique<GenerationRun>(
-            RunSetup{ui, list, path, pool, options, pipeline, cookies, endpoints, {}, desktop()});
+        run = std::make_unique<GenerationRun>(RunSetup{.ui = ui,
+                                                       .list = list,
+                                                       .path = path,
+                                                       .pool = pool,
+                                                       .options = options,
+                                                       .pipeline = pipeline,
+                                                       .cookies = cookies,
+                                                       .endpoints = endpoints,
+                                                       .post_process = {},
+                                                       .desktop = desktop()});
     }
 
     std::filesystem::path desktop() const { return home.path() / "Desktop"; }
@@ -259,6 +269,24 @@ TEST(GenerationRunTest, EveryRowIsClaimedOnceWhateverTheTiming) {
     EXPECT_EQ(counts.successes + counts.failures, counts.total);
     EXPECT_EQ(package_rows(file).size(), static_cast<std::size_t>(successes));
 
+    // Every row reported once as it finished; the failures with their reasons, also in the
+    // completion window's counts.
+    const std::vector<RowOutcome> rows = rig.ui.rows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMaxRunRows));
+    std::set<int> reported;
+    for (const RowOutcome& outcome : rows) {
+        reported.insert(outcome.row);
+        EXPECT_EQ(outcome.id, id_of(outcome.row));
+        EXPECT_EQ(outcome.success, outcome.row % 3 != 0);
+        EXPECT_EQ(outcome.reason, outcome.success ? "" : "no title " + std::to_string(outcome.row));
+    }
+    EXPECT_EQ(reported.size(), static_cast<std::size_t>(kMaxRunRows));
+    ASSERT_EQ(counts.failed.size(), static_cast<std::size_t>(failures));
+    for (const RowOutcome& outcome : counts.failed) {
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.title, title_of(outcome.row));
+    }
+
     // Only the failed rows stay, in their order, none selected.
     std::vector<std::string> expected;
     for (int row = 3; row <= kMaxRunRows; row += 3) {
@@ -272,7 +300,7 @@ TEST(GenerationRunTest, EveryRowIsClaimedOnceWhateverTheTiming) {
     EXPECT_EQ(rig.log_with(kLogWriting).size(), 1u);
     EXPECT_EQ(rig.log_with(kLogWritten).size(), 1u);
     EXPECT_EQ(rig.log_with(std::string(kLogLocation) + file.string()).size(), 1u);
-    EXPECT_TRUE(rig.path.holds_hint());
+    EXPECT_TRUE(rig.path.none_chosen());
     EXPECT_EQ(rig.ui.run_states(), (std::vector<bool>{true, false}));
 }
 
@@ -294,7 +322,7 @@ TEST(GenerationRunTest, ThreeRowsOnTheDefaultPath) {
     EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex(R"(csv\d{10}\.csv)")));
     EXPECT_EQ(package_rows(file).size(), 3u);
     EXPECT_TRUE(std::filesystem::is_directory(folder / file.stem()));  // the PictureFolder
-    EXPECT_TRUE(rig.path.holds_hint());
+    EXPECT_TRUE(rig.path.none_chosen());
     EXPECT_TRUE(rig.list.empty());
 
     // Lines in their exact form; the end line names the last worker and its own last row.
@@ -420,7 +448,7 @@ TEST(GenerationRunTest, StopAnswers) {
         EXPECT_EQ(rig.ui.run_states(), (std::vector<bool>{true, false}));
         if (c.written > 0) {
             EXPECT_EQ(package_rows(file).size(), c.written);
-            EXPECT_TRUE(rig.path.holds_hint());
+            EXPECT_TRUE(rig.path.none_chosen());
         } else {
             EXPECT_FALSE(std::filesystem::exists(file));
             EXPECT_EQ(rig.path.file(), file) << "the next run writes to the same file";
@@ -462,7 +490,7 @@ TEST(GenerationRunTest, NothingHappensWithoutRowsOrWithAnEmptyPathBox) {
     EXPECT_EQ(rig.run->start(), StartOutcome::EmptyList);
     EXPECT_TRUE(rig.ui.log().empty());
     EXPECT_TRUE(rig.ui.messages().empty());
-    EXPECT_TRUE(rig.path.holds_hint());
+    EXPECT_TRUE(rig.path.none_chosen());
 
     // A rejected file name empties the box; such a run would write no file.
     rig.add_rows(2);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/generation/item_record.h"
+#include "core/options_snapshot.h"
+
+namespace tovrel::generation {
+
+/// Under option "选择框5", turns custom colour values (when the category's colour property
+/// takes none) and custom size values into the category's standard values throughout
+/// propAlias, cateProps, skuProps and picture; then, always, decodes the entities left in
+/// propAlias and inputValues.
+void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnapshot* options,
+                               ItemRecord& record);
+
+}  // namespace tovrel::generation

@@ -1,0 +1,47 @@
+#include "core/generation/item/item_failure.h"
+
+#include "core/generation/item/item_page_fields.h"
+#include "core/web/http_fetch.h"
+
+namespace tovrel::generation {
+namespace {
+
+struct FailureText {
+    ItemFailure failure;
+    std::string_view text;
+};
+
+constexpr FailureText kFailureTexts[] = {
+    {ItemFailure::None, ""},
+    {ItemFailure::SourceUnavailable, "取宝贝数据的服务没有配置"},
+    {ItemFailure::NoReply, "没有取到宝贝页面"},
+    {ItemFailure::TimedOut, "超时"},
+    {ItemFailure::NotItemPage, "页面不是宝贝页面"},
+    {ItemFailure::NoTitle, "宝贝页面没有标题"},
+};
+
+}  // namespace
+
+std::string_view ItemFailureText(ItemFailure failure) {
+    for (const FailureText& entry : kFailureTexts) {
+        if (entry.failure == failure)
+            return entry.text;
+    }
+    return {};
+}
+
+ItemFailure ItemFailureOf(const ItemContext& item, const ItemRecord& record,
+                          bool source_available) {
+    if (!record.title.empty())
+        return ItemFailure::None;
+    if (item.page.empty())
+        return source_available ? ItemFailure::NoReply : ItemFailure::SourceUnavailable;
+    if (item.page == web::TimeoutNotice)
+        return ItemFailure::TimedOut;
+    // An item page names its category; a login, verification or error page does not.
+    if (ItemCategoryId(item.page).empty())
+        return ItemFailure::NotItemPage;
+    return ItemFailure::NoTitle;
+}
+
+}  // namespace tovrel::generation

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/generation/item/item_details.h"
+#include "core/generation/item_record.h"
+#include "core/web/endpoints.h"
+
+// Why an item gave no row, in words a seller can act on. The run reports it with the row's
+// outcome; the activity log keeps only its own lines.
+
+namespace tovrel::generation {
+
+enum class ItemFailure {
+    None,               ///< the item has a title: it gives a row
+    SourceUnavailable,  ///< the credential's item source is not configured
+    NoReply,            ///< the item source gave nothing
+    TimedOut,           ///< the item source did not answer in time
+    NotItemPage,        ///< the answer is not an item page (a login page, an error page …)
+    NoTitle,            ///< an item page without a title
+};
+
+/// The short reason shown for a failure; "" for None.
+std::string_view ItemFailureText(ItemFailure failure);
+
+/// Why the item of this record and context gives no row; None when it has a title.
+/// source_available tells whether the credential's source was configured at all.
+ItemFailure ItemFailureOf(const ItemContext& item, const ItemRecord& record, bool source_available);
+
+}  // namespace tovrel::generation
