@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/platform/replace_file.h"
+#include "core/platform/run_paths.h"
 #include "core/shell/ini_file.h"
 #include "core/text/codepage.h"
 
@@ -68,7 +69,7 @@ std::string read_key(const std::filesystem::path& ini, std::string_view key,
 }  // namespace
 
 std::filesystem::path SettingsPath(const std::filesystem::path& home) {
-    return home / "options" / "options.ini";
+    return platform::RunPaths(home).settings_file();
 }
 
 std::string DefaultSettingsFile() {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/platform/run_paths.h"
 #include "core/text/markers.h"
 
 namespace tovrel::web {
@@ -33,8 +34,6 @@ constexpr EndpointKey kEndpointKeys[] = {
 };
 // clang-format on
 
-constexpr std::string_view kFileName = "endpoints.ini";
-
 bool same_name(std::string_view a, std::string_view b) {
     return text::ascii_lower(a) == text::ascii_lower(b);
 }
@@ -51,7 +50,7 @@ bool is_ascii_text(std::string_view line) {
 }  // namespace
 
 std::filesystem::path endpoints_file(const std::filesystem::path& home) {
-    return home / "options" / kFileName;
+    return platform::RunPaths(home).endpoints_file();
 }
 
 std::optional<Endpoints> parse_endpoints(std::string_view text, std::string* error) {

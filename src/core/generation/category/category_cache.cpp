@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/platform/replace_file.h"
+#include "core/platform/run_paths.h"
 
 namespace tovrel::generation {
 
@@ -21,7 +22,7 @@ bool IsFileSafeCategoryId(std::string_view cid) {
 }
 
 std::filesystem::path CategoryFolder(const std::filesystem::path& home) {
-    return home / "options";
+    return platform::RunPaths(home).options_folder();
 }
 
 std::optional<std::filesystem::path> CategoryCacheFile(const std::filesystem::path& home,
@@ -29,7 +30,7 @@ std::optional<std::filesystem::path> CategoryCacheFile(const std::filesystem::pa
     if (home.empty() || !IsFileSafeCategoryId(cid)) {
         return std::nullopt;
     }
-    return CategoryFolder(home) / (std::string(cid) + ".txt");
+    return platform::RunPaths(home).category_cache_file(cid);
 }
 
 std::optional<std::string> ReadCategoryCache(const std::filesystem::path& file) {

@@ -1,0 +1,37 @@
+#include "core/shell/app_context.h"
+
+#include <system_error>
+#include <utility>
+
+namespace tovrel::shell {
+namespace {
+
+constexpr std::string_view kEndpointsMessageTitle = "信息：";
+
+}  // namespace
+
+AppContext::AppContext(std::filesystem::path home, Ui& ui)
+    : m_paths(std::move(home)), m_ui(ui), m_cookies(m_paths.cookies_file()) {}
+
+bool AppContext::start() {
+    web::EndpointsLoad loaded = web::load_endpoints(m_paths.home());
+    m_endpoints = std::move(loaded.endpoints);
+    if (!loaded.message.empty()) {
+        m_ui.show_message(kEndpointsMessageTitle, loaded.message);
+    }
+    StartupResult result = RunStartup(m_paths.home(), web(), m_ui);
+    m_failure = result.pool_failure;
+    if (result.outcome != StartupOutcome::Ready) {
+        return false;
+    }
+    m_pool = std::move(result.pool);
+    m_failure = PoolFailure::None;
+    return true;
+}
+
+bool AppContext::endpoints_file_exists() const {
+    std::error_code code;
+    return std::filesystem::exists(m_paths.endpoints_file(), code);
+}
+
+}  // namespace tovrel::shell
