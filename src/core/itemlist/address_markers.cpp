@@ -1,5 +1,6 @@
 #include "core/itemlist/address_markers.h"
 
+#include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 
 namespace tovrel::itemlist {
@@ -41,12 +42,6 @@ bool contains(std::string_view text, std::string_view what) {
 std::string ready_made_listing(std::string_view address, std::string_view host) {
     return "https://" + std::string(host) + "/" + std::string(host) + "/" +
            text::TextAfterLast(text::trim(address), "/");
-}
-
-std::string without_all(std::string text, std::string_view what) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
-    return text;
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ CategoryAddress RecogniseCategory(std::string_view address, std::string_view hos
         c = {3, ready_made_listing(address, host)};
     }
     if (contains(address, "category-") && contains(address, "scid=")) {
-        c = {3, without_all(ready_made_listing(address, host), "#bd")};
+        c = {3, text::replace_every(ready_made_listing(address, host), "#bd", "")};
     }
     return c;
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/text/markers.h"
+#include "core/text/split.h"
 #include "core/web/cookie_date.h"
 
 namespace tovrel::web {
@@ -133,19 +134,6 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
     return a + b;
 }
 
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) {
-            return parts;
-        }
-        start = at + 1;
-    }
-}
-
 // One line of a Netscape cookie file; nothing for comments and unreadable lines.
 std::optional<Cookie> parse_cookie_line(std::string_view line) {
     if (line.ends_with('\r')) {
@@ -158,7 +146,7 @@ std::optional<Cookie> parse_cookie_line(std::string_view line) {
     } else if (line.empty() || line.front() == '#') {
         return std::nullopt;
     }
-    const std::vector<std::string_view> fields = split(line, '\t');
+    const std::vector<std::string_view> fields = text::split(line, '\t');
     if (fields.size() != 7 && fields.size() != 6) {
         return std::nullopt;
     }
@@ -355,7 +343,7 @@ bool CookieStore::set_from_header(std::string_view url, std::string_view set_coo
     if (request.host.empty()) {
         return false;
     }
-    const std::vector<std::string_view> parts = split(set_cookie, ';');
+    const std::vector<std::string_view> parts = text::split(set_cookie, ';');
     const std::size_t eq = parts[0].find('=');
     if (eq == std::string_view::npos) {
         return false;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/text/codepage.h"
+#include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 
 namespace tovrel::generation {
@@ -61,14 +62,6 @@ std::string first_between(std::string_view page, std::span<const MarkerPair> pai
     return {};
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
-
 }  // namespace
 
 std::string ItemPageText(std::string_view gbk_bytes) {
@@ -83,7 +76,7 @@ bool IsMallPage(std::string_view page) {
 
 std::string DecodeTitleEntities(std::string title) {
     for (const Entity& e : kTitleEntities)
-        replace_all(title, e.entity, e.text);
+        title = text::replace_every(title, e.entity, e.text);
     return title;
 }
 
