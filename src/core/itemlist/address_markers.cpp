@@ -1,10 +1,13 @@
 #include "core/itemlist/address_markers.h"
 
 #include "core/text/literal_replace.h"
+#include "core/text/marker_table.h"
 #include "core/text/markers.h"
 
 namespace tovrel::itemlist {
 namespace {
+
+using text::MarkerPair;
 
 // clang-format off
 constexpr MarkerPair kItemIdMarkers[] = {
@@ -30,10 +33,6 @@ constexpr MarkerPair kPageInfoMarkers[] = {
 };
 // clang-format on
 
-std::string between(std::string_view text, const MarkerPair& m) {
-    return text::TextBetween(text, m.left, m.right);
-}
-
 bool contains(std::string_view text, std::string_view what) {
     return text.find(what) != std::string_view::npos;
 }
@@ -47,30 +46,16 @@ std::string ready_made_listing(std::string_view address, std::string_view host) 
 }  // namespace
 
 std::string FindItemId(std::string_view page) {
-    for (const MarkerPair& m : kItemIdMarkers) {
-        std::string id = between(page, m);
-        if (!text::trim(id).empty())
-            return id;
-    }
-    return {};
+    return text::first_text_between(page, kItemIdMarkers, text::FoundWhen::NotBlank);
 }
 
 std::string FindTitle(std::string_view page) {
-    for (const MarkerPair& m : kTitleMarkers) {
-        std::string title = between(page, m);
-        if (!title.empty())
-            return title;
-    }
-    return {};
+    return text::first_text_between(page, kTitleMarkers);
 }
 
 std::string ShopHostOf(std::string_view address) {
-    for (const MarkerPair& m : kHostMarkers) {
-        std::string host(text::trim(between(address, m)));
-        if (!host.empty())
-            return host;
-    }
-    return {};
+    return std::string(
+        text::trim(text::first_text_between(address, kHostMarkers, text::FoundWhen::NotBlank)));
 }
 
 CategoryAddress RecogniseCategory(std::string_view address, std::string_view host) {
@@ -97,16 +82,11 @@ CategoryAddress RecogniseCategory(std::string_view address, std::string_view hos
 }
 
 std::string ItemCountText(std::string_view page) {
-    return std::string(text::trim(between(page, kItemCountMarker)));
+    return std::string(text::trim(text::text_between(page, kItemCountMarker)));
 }
 
 std::string PageTotalText(std::string_view page) {
-    for (const MarkerPair& m : kPageInfoMarkers) {
-        const std::string info = between(page, m);
-        if (!info.empty())
-            return text::TextAfterLast(info, "/");
-    }
-    return {};
+    return text::TextAfterLast(text::first_text_between(page, kPageInfoMarkers), "/");
 }
 
 }  // namespace tovrel::itemlist
