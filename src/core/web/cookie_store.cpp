@@ -1,17 +1,13 @@
 #include "core/web/cookie_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "core/platform/replace_file.h"
 #include "core/text/markers.h"
 #include "core/text/split.h"
 #include "core/web/cookie_date.h"
@@ -199,46 +195,6 @@ bool fail(std::string* error, std::string text) {
         *error = std::move(text);
     }
     return false;
-}
-
-// Writes bytes to a fresh owner-only file next to the target and renames it over the target,
-// so a reader sees either the old file or the whole new one, never a half-written one.
-bool write_private_file(const std::filesystem::path& file, std::string_view bytes,
-                        std::string* error) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    std::string temp = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());  // created with mode 0600
-    if (fd < 0) {
-        return fail(error, "cannot create " + temp + ": " + std::strerror(errno));
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return fail(error, "cannot write " + temp + ": " + reason);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return fail(error, "cannot write " + temp + ": " + reason);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return fail(error, "cannot replace " + file.string() + ": " + reason);
-    }
-    return true;
 }
 
 }  // namespace
@@ -453,7 +409,12 @@ bool CookieStore::save(const std::filesystem::path& file, std::string* error) co
             }
         }
     }
-    return write_private_file(file, bytes, error);
+    // A folder that cannot be made shows as the failed write that follows.
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    return platform::replace_file_contents(file, bytes, error, platform::FileAccess::OwnerOnly);
 }
 
 bool CookieStore::flush(std::string* error) const {
