@@ -1,9 +1,13 @@
 #include "core/itemlist/address_markers.h"
 
+#include "core/text/literal_replace.h"
+#include "core/text/marker_table.h"
 #include "core/text/markers.h"
 
 namespace tovrel::itemlist {
 namespace {
+
+using text::MarkerPair;
 
 // clang-format off
 constexpr MarkerPair kItemIdMarkers[] = {
@@ -29,10 +33,6 @@ constexpr MarkerPair kPageInfoMarkers[] = {
 };
 // clang-format on
 
-std::string between(std::string_view text, const MarkerPair& m) {
-    return text::TextBetween(text, m.left, m.right);
-}
-
 bool contains(std::string_view text, std::string_view what) {
     return text.find(what) != std::string_view::npos;
 }
@@ -43,39 +43,19 @@ std::string ready_made_listing(std::string_view address, std::string_view host) 
            text::TextAfterLast(text::trim(address), "/");
 }
 
-std::string without_all(std::string text, std::string_view what) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
-    return text;
-}
-
 }  // namespace
 
 std::string FindItemId(std::string_view page) {
-    for (const MarkerPair& m : kItemIdMarkers) {
-        std::string id = between(page, m);
-        if (!text::trim(id).empty())
-            return id;
-    }
-    return {};
+    return text::first_text_between(page, kItemIdMarkers, text::FoundWhen::NotBlank);
 }
 
 std::string FindTitle(std::string_view page) {
-    for (const MarkerPair& m : kTitleMarkers) {
-        std::string title = between(page, m);
-        if (!title.empty())
-            return title;
-    }
-    return {};
+    return text::first_text_between(page, kTitleMarkers);
 }
 
 std::string ShopHostOf(std::string_view address) {
-    for (const MarkerPair& m : kHostMarkers) {
-        std::string host(text::trim(between(address, m)));
-        if (!host.empty())
-            return host;
-    }
-    return {};
+    return std::string(
+        text::trim(text::first_text_between(address, kHostMarkers, text::FoundWhen::NotBlank)));
 }
 
 CategoryAddress RecogniseCategory(std::string_view address, std::string_view host) {
@@ -96,22 +76,17 @@ CategoryAddress RecogniseCategory(std::string_view address, std::string_view hos
         c = {3, ready_made_listing(address, host)};
     }
     if (contains(address, "category-") && contains(address, "scid=")) {
-        c = {3, without_all(ready_made_listing(address, host), "#bd")};
+        c = {3, text::replace_every(ready_made_listing(address, host), "#bd", "")};
     }
     return c;
 }
 
 std::string ItemCountText(std::string_view page) {
-    return std::string(text::trim(between(page, kItemCountMarker)));
+    return std::string(text::trim(text::text_between(page, kItemCountMarker)));
 }
 
 std::string PageTotalText(std::string_view page) {
-    for (const MarkerPair& m : kPageInfoMarkers) {
-        const std::string info = between(page, m);
-        if (!info.empty())
-            return text::TextAfterLast(info, "/");
-    }
-    return {};
+    return text::TextAfterLast(text::first_text_between(page, kPageInfoMarkers), "/");
 }
 
 }  // namespace tovrel::itemlist

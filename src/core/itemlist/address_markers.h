@@ -8,12 +8,6 @@
 
 namespace tovrel::itemlist {
 
-/// A left and a right marker.
-struct MarkerPair {
-    std::string_view left;
-    std::string_view right;
-};
-
 /// The item id of an item page: the first id marker pair whose text is not blank after
 /// trimming, as found (untrimmed); "" when none is.
 std::string FindItemId(std::string_view page);

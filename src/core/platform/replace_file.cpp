@@ -34,7 +34,7 @@ bool write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 bool replace_file_contents(const std::filesystem::path& file, std::string_view bytes,
-                           std::string* error) {
+                           std::string* error, FileAccess access) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const std::filesystem::path temp =
@@ -48,14 +48,18 @@ bool replace_file_contents(const std::filesystem::path& file, std::string_view b
         return false;
     }
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A private file is private from its creation on: a change of mode after the write would
+    // leave a moment in which others could read it.
+    const bool owner_only = access == FileAccess::OwnerOnly;
+    int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, owner_only ? 0600 : 0666);
     if (fd < 0) {
         set_error(error, "cannot create", temp, errno);
         return false;
     }
     bool ok = write_all(fd, bytes);
     int code = ok ? 0 : errno;
-    if (ok && had_file) {
+    if (ok && had_file && !owner_only) {
         // Keeping the old permissions is a courtesy; the contents matter more.
         (void)::fchmod(fd, existing.st_mode & 07777);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/digest.h"
+#include "core/text/split.h"
 #include "core/web/http_fetch.h"
 
 namespace tovrel::shell {
@@ -25,18 +26,6 @@ std::string reversed(std::string_view text) {
     return std::string(text.rbegin(), text.rend());
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    while (true) {
-        const auto at = text.find(separator);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) {
-            return pieces;
-        }
-        text.remove_prefix(at + 1);
-    }
-}
-
 }  // namespace
 
 std::optional<Credential> decode_pool_entry(std::string_view piece, std::string_view pool_key) {
@@ -45,7 +34,7 @@ std::optional<Credential> decode_pool_entry(std::string_view piece, std::string_
         return std::nullopt;
     }
     const std::string plain = text::Rc4(pool_key, cipher);
-    const auto parts = split(plain, kPartSeparator);
+    const auto parts = text::split(plain, kPartSeparator);
     if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) {
         return std::nullopt;
     }
@@ -54,7 +43,7 @@ std::optional<Credential> decode_pool_entry(std::string_view piece, std::string_
 
 std::optional<CredentialPool> parse_credential_pool(std::string_view reply,
                                                     std::string_view pool_key) {
-    const auto pieces = split(trimmed(reply), kEntrySeparator);
+    const auto pieces = text::split(trimmed(reply), kEntrySeparator);
     if (pieces.size() < kMinPoolEntries) {
         return std::nullopt;
     }

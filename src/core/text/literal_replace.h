@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Literal replace-all over description text; no pattern characters, nothing escaped.
+// Literal replace-all: no pattern characters, nothing escaped. Matches are found left to right
+// in the original text and never overlap; a replacement is never searched again.
 
 namespace tovrel::text {
 

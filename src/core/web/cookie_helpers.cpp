@@ -3,22 +3,13 @@
 #include <vector>
 
 #include "core/text/markers.h"
+#include "core/text/split.h"
 #include "core/web/url.h"
 
 namespace tovrel::web {
 namespace {
 
-std::vector<std::string_view> split_pairs(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t at = text.find(';', start);
-        const std::size_t end = at == std::string_view::npos ? text.size() : at;
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
+constexpr char kPairSeparator = ';';
 
 // The trimmed name of a "name=value" piece; has_equals tells whether it holds an "=" at all.
 std::string_view pair_name(std::string_view piece, bool* has_equals) {
@@ -36,7 +27,7 @@ std::string StoredCookies(const CookieStore& store, std::string_view host_or_dom
         return all;
     }
     const std::string_view wanted = text::trim(name);
-    for (std::string_view piece : split_pairs(all)) {
+    for (std::string_view piece : text::split(all, kPairSeparator)) {
         bool has_equals = false;
         if (pair_name(piece, &has_equals) == wanted && has_equals) {
             return std::string(piece.substr(piece.find('=') + 1));
@@ -48,12 +39,12 @@ std::string StoredCookies(const CookieStore& store, std::string_view host_or_dom
 std::string MergeCookies(std::string& base, std::string_view added) {
     // The base as trimmed pieces; empty pieces carry nothing.
     std::vector<std::string> pairs;
-    for (std::string_view piece : split_pairs(text::trim(base))) {
+    for (std::string_view piece : text::split(text::trim(base), kPairSeparator)) {
         if (!text::trim(piece).empty()) {
             pairs.emplace_back(text::trim(piece));
         }
     }
-    for (std::string_view piece : split_pairs(text::trim(added))) {
+    for (std::string_view piece : text::split(text::trim(added), kPairSeparator)) {
         bool has_equals = false;
         const std::string_view name = pair_name(piece, &has_equals);
         if (!has_equals) {
@@ -91,7 +82,7 @@ void StoreCookies(CookieStore& store, std::string_view domain, std::string_view 
     const std::string scheme =
         text::ascii_lower(domain.substr(0, 8)) == "https://" ? "https://" : "http://";
     const std::string address = scheme + UrlHostA(domain);
-    for (std::string_view piece : split_pairs(cookies)) {
+    for (std::string_view piece : text::split(cookies, kPairSeparator)) {
         const std::size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {
             continue;

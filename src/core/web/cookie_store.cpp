@@ -1,18 +1,15 @@
 #include "core/web/cookie_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "core/platform/replace_file.h"
 #include "core/text/markers.h"
+#include "core/text/split.h"
 #include "core/web/cookie_date.h"
 
 namespace tovrel::web {
@@ -133,19 +130,6 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
     return a + b;
 }
 
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) {
-            return parts;
-        }
-        start = at + 1;
-    }
-}
-
 // One line of a Netscape cookie file; nothing for comments and unreadable lines.
 std::optional<Cookie> parse_cookie_line(std::string_view line) {
     if (line.ends_with('\r')) {
@@ -158,7 +142,7 @@ std::optional<Cookie> parse_cookie_line(std::string_view line) {
     } else if (line.empty() || line.front() == '#') {
         return std::nullopt;
     }
-    const std::vector<std::string_view> fields = split(line, '\t');
+    const std::vector<std::string_view> fields = text::split(line, '\t');
     if (fields.size() != 7 && fields.size() != 6) {
         return std::nullopt;
     }
@@ -211,46 +195,6 @@ bool fail(std::string* error, std::string text) {
         *error = std::move(text);
     }
     return false;
-}
-
-// Writes bytes to a fresh owner-only file next to the target and renames it over the target,
-// so a reader sees either the old file or the whole new one, never a half-written one.
-bool write_private_file(const std::filesystem::path& file, std::string_view bytes,
-                        std::string* error) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    std::string temp = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());  // created with mode 0600
-    if (fd < 0) {
-        return fail(error, "cannot create " + temp + ": " + std::strerror(errno));
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return fail(error, "cannot write " + temp + ": " + reason);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return fail(error, "cannot write " + temp + ": " + reason);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return fail(error, "cannot replace " + file.string() + ": " + reason);
-    }
-    return true;
 }
 
 }  // namespace
@@ -355,7 +299,7 @@ bool CookieStore::set_from_header(std::string_view url, std::string_view set_coo
     if (request.host.empty()) {
         return false;
     }
-    const std::vector<std::string_view> parts = split(set_cookie, ';');
+    const std::vector<std::string_view> parts = text::split(set_cookie, ';');
     const std::size_t eq = parts[0].find('=');
     if (eq == std::string_view::npos) {
         return false;
@@ -465,7 +409,12 @@ bool CookieStore::save(const std::filesystem::path& file, std::string* error) co
             }
         }
     }
-    return write_private_file(file, bytes, error);
+    // A folder that cannot be made shows as the failed write that follows.
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    return platform::replace_file_contents(file, bytes, error, platform::FileAccess::OwnerOnly);
 }
 
 bool CookieStore::flush(std::string* error) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/markers.h"
+#include "core/text/split.h"
 
 namespace tovrel::web {
 
@@ -53,15 +54,10 @@ std::vector<std::string> header_text_lines(std::string_view text) {
 }
 
 std::vector<std::string_view> block_lines(std::string_view block) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < block.size()) {
-        std::size_t end = block.find(kCrLf, start);
-        if (end == std::string_view::npos)
-            end = block.size();
-        lines.push_back(block.substr(start, end - start));
-        start = end + kCrLf.size();
-    }
+    std::vector<std::string_view> lines = text::split(block, kCrLf);
+    // The line end of the last line starts no line of its own.
+    if (lines.back().empty())
+        lines.pop_back();
     return lines;
 }
 

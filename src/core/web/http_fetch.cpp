@@ -30,20 +30,11 @@ constexpr DefaultLine kDefaultLines[] = {
 };
 // clang-format on
 
-enum class Method { Get, Post, Other };
-
-Method method_of(std::string_view text) {
-    const std::string lower = text::ascii_lower(text);
-    if (lower.empty() || lower == "get")
-        return Method::Get;
-    return lower == "post" ? Method::Post : Method::Other;
-}
-
 bool holds(std::string_view text, std::string_view what) {
     return text::find_ignore_case(text, what) != std::string_view::npos;
 }
 
-std::string completed_headers(std::string_view url, const HttpFetchOptions& o, Method method) {
+std::string completed_headers(std::string_view url, const HttpFetchOptions& o) {
     std::string h = o.header_lines;
     for (const DefaultLine& d : kDefaultLines) {
         if (holds(h, d.present_when))
@@ -51,7 +42,7 @@ std::string completed_headers(std::string_view url, const HttpFetchOptions& o, M
         h += d.line.empty() ? "Referer: " + std::string(url) : std::string(d.line);
         h += kCrLf;
     }
-    if (method == Method::Post && !o.body.empty()) {
+    if (o.method == HttpMethod::Post && !o.body.empty()) {
         if (!holds(h, "Content-Type: "))
             h += "Content-Type: application/x-www-form-urlencoded\r\n";
         h += "Content-Length: " + std::to_string(o.body.size()) + "\r\n";
@@ -62,8 +53,7 @@ std::string completed_headers(std::string_view url, const HttpFetchOptions& o, M
 }  // namespace
 
 std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFetchOptions& o) {
-    const Method method = method_of(o.method);
-    if (method == Method::Other || platform::has_control_characters(url))
+    if (platform::has_control_characters(url))
         return {};
     const std::string host = UrlHostB(url);
     if (host.empty())
@@ -72,9 +62,9 @@ std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFet
 
     platform::TransferRequest t = base_transfer(ctx);
     t.url = "http://" + host + (port == 80 ? "" : ":" + std::to_string(port)) + UrlPathB(url);
-    t.method = method == Method::Post ? "POST" : "GET";
-    t.headers = header_text_lines(completed_headers(url, o, method));
-    if (method == Method::Post) {
+    t.method = method_name(o.method);
+    t.headers = header_text_lines(completed_headers(url, o));
+    if (o.method == HttpMethod::Post) {
         t.body = o.body;
         if (o.body.empty()) {
             // An empty POST carries neither line; "Name:" keeps libcurl from adding its own.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/web/http_method.h"
 #include "core/web/web_context.h"
 
 // The two waiting request routines. Both return the reply body as bytes whatever the status
@@ -16,9 +17,16 @@ inline constexpr std::string_view TimeoutNotice =
     "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些"
     "。";
 
+/// What HttpFetchTimed makes of the reply body before handing it out.
+enum class BodyConversion {
+    AsReceived,      ///< the bytes as they came
+    Utf8,            ///< taken as UTF-8; a byte that does not decode becomes U+FFFD
+    Big5Simplified,  ///< decoded from Big5, traditional characters turned simplified
+};
+
 /// The arguments of HttpFetch after the address, with their defaults.
 struct HttpFetchOptions {
-    std::string method;  ///< "" or "GET" (any case) sends a GET, "POST" a POST; others nothing
+    HttpMethod method = HttpMethod::Get;
     std::string body;    ///< the POST body
     std::string cookie;  ///< sent as "Cookie: " when not blank; then the store is left alone
     std::string* reply_cookies = nullptr;  ///< name=value pairs the reply set, joined by "; "
@@ -33,20 +41,19 @@ struct HttpFetchOptions {
 
 /// The arguments of HttpFetchTimed after the address, with their defaults.
 struct HttpFetchTimedOptions {
-    int method = 0;            ///< 1 sends a POST, anything else a GET
+    HttpMethod method = HttpMethod::Get;
     std::string proxy;         ///< host:port of an HTTP proxy for http addresses; blank: direct
     std::string header_text;   ///< request lines ending in CR LF; may hold "RefererNo"
     std::string body;          ///< the POST body
     std::string cookie;        ///< sent as "Cookie: " when not empty
     int timeout_seconds = 60;  ///< 0 or less also means 60
     std::string* reply_headers = nullptr;  ///< the raw reply header block
-    int conversion = 0;  ///< 1: take the body as UTF-8; 2: Big5, traditional to simplified
+    BodyConversion conversion = BodyConversion::AsReceived;
     std::string* reply_cookies = nullptr;  ///< each cookie set, "name=value;" run together
     bool allow_redirects = true;           ///< https addresses always follow redirects
 };
 
-/// Fetches an http address and waits for it; empty bytes on failure, time-out, cancel or an
-/// unknown method.
+/// Fetches an http address and waits for it; empty bytes on failure, time-out or cancel.
 std::string HttpFetch(const WebContext& ctx, std::string_view url,
                       const HttpFetchOptions& options = {});
 

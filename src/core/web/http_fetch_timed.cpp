@@ -78,11 +78,15 @@ std::string reply_cookie_run(std::string_view block) {
     return out;
 }
 
-std::string converted(std::string body, int conversion) {
-    if (conversion == 1)
-        return text::SanitizeUtf8(body);
-    if (conversion == 2)
-        return text::TraditionalToSimplified(text::Big5ToUtf8(body));
+std::string converted(std::string body, BodyConversion conversion) {
+    switch (conversion) {
+        case BodyConversion::Utf8:
+            return text::SanitizeUtf8(body);
+        case BodyConversion::Big5Simplified:
+            return text::TraditionalToSimplified(text::Big5ToUtf8(body));
+        case BodyConversion::AsReceived:
+            break;
+    }
     return body;
 }
 
@@ -110,8 +114,8 @@ std::string HttpFetchTimed(const WebContext& ctx, std::string_view address,
             (default_port ? "" : ":" + std::to_string(port)) + UrlPathA(url);
     t.user_agent = user_agent(o.header_text);
     std::string h = completed_headers(o.header_text, url);
-    if (o.method == 1) {
-        t.method = "POST";
+    t.method = method_name(o.method);
+    if (o.method == HttpMethod::Post) {
         t.body = o.body;
         if (!o.body.empty()) {
             if (!holds(h, "Content-Type"))
@@ -121,7 +125,7 @@ std::string HttpFetchTimed(const WebContext& ctx, std::string_view address,
         }
     }
     t.headers = header_text_lines(h);
-    if (o.method == 1 && o.body.empty()) {
+    if (o.method == HttpMethod::Post && o.body.empty()) {
         if (!holds(h, "Content-Type"))
             t.headers.emplace_back("Content-Type:");
         if (!holds(h, "Content-Length"))

@@ -25,22 +25,13 @@ constexpr std::string_view kShopHeaderTail =
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n"
     "Content-Type: application/x-www-form-urlencoded";
 constexpr int kDefaultTimeoutSeconds = 15;
-// A time-out of 1 leaves the object's own time-outs, which are long: 30 s stands in for them.
+// The object's own time-outs are long: 30 s stands in for them.
 constexpr int kObjectOwnTimeoutSeconds = 30;
 
 // Connecting may take the whole time-out, and so may every silence while the reply arrives.
 void set_step_timeouts(platform::TransferRequest& t, int seconds) {
     t.connect_timeout = std::chrono::seconds(seconds);
     t.idle_timeout = std::chrono::seconds(seconds);
-}
-
-std::string method_or_get(std::string_view method) {
-    std::string upper(text::trim(method));
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper.empty() ? "GET" : upper;
 }
 
 // The redirect address and the "name=value; " run of the reply cookies, read line by line.
@@ -67,7 +58,7 @@ std::string HttpFetchCom(const WebContext& ctx, std::string_view url,
                          const HttpFetchComOptions& o) {
     platform::TransferRequest t = base_transfer(ctx);
     t.url = std::string(url);
-    t.method = method_or_get(o.method);
+    t.method = method_name(o.method);
     t.body = o.body;
     t.user_agent = kObjectUserAgent;
     const std::string referer = o.referer.empty() ? std::string(url) : o.referer;
@@ -98,10 +89,10 @@ std::string ShopPageFetch(const WebContext& ctx, std::string_view address,
 
     platform::TransferRequest t = base_transfer(ctx);
     t.url = url;
-    t.method = method_or_get(o.method);
+    t.method = method_name(o.method);
     t.body = o.body_bytes.empty() ? o.body : o.body_bytes;
     t.user_agent = kObjectUserAgent;
-    if (o.timeout_seconds == 1)
+    if (o.timeouts == ShopPageTimeouts::ObjectOwn)
         set_step_timeouts(t, kObjectOwnTimeoutSeconds);
     else
         set_step_timeouts(t, o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/web/http_method.h"
 #include "core/web/web_context.h"
 
 // The two synchronous request routines that stand where a scriptable HTTP request object
@@ -14,7 +15,7 @@ namespace tovrel::web {
 
 /// The arguments of HttpFetchCom after the address, with their defaults.
 struct HttpFetchComOptions {
-    std::string method;  ///< "" means "GET"
+    HttpMethod method = HttpMethod::Get;
     std::string body;
     std::string cookie;                    ///< sent as "Cookie" when not empty
     std::string* reply_cookies = nullptr;  ///< name=value pairs the reply set, joined by "; "
@@ -25,16 +26,23 @@ struct HttpFetchComOptions {
     std::string referer;  ///< "" means the address itself
 };
 
+/// Which time-outs ShopPageFetch gives each step of its request.
+enum class ShopPageTimeouts {
+    Given,      ///< timeout_seconds each
+    ObjectOwn,  ///< the request object's own, longer ones (30 s); timeout_seconds is not read
+};
+
 /// The arguments of ShopPageFetch after the address, with their defaults.
 struct ShopPageFetchOptions {
-    std::string method;             ///< upper-cased; "" means "GET"
+    HttpMethod method = HttpMethod::Get;
     std::string body;               ///< body text
     std::string* cookie = nullptr;  ///< in and out: merged with the stored cookies, returned merged
     std::string* reply_cookies = nullptr;     ///< "name=value; " for each cookie the reply set
     std::string header_text;                  ///< "" sends the default block
     std::string* redirect_address = nullptr;  ///< the reply's Location, when it has one
     bool no_redirect = false;                 ///< do not follow redirects
-    int timeout_seconds = 0;               ///< 0 (or less) means 15; 1 means the long default of 30
+    ShopPageTimeouts timeouts = ShopPageTimeouts::Given;
+    int timeout_seconds = 0;               ///< 0 (or less) means 15
     std::string* reply_headers = nullptr;  ///< the raw reply header block
     std::string body_bytes;                ///< sent instead of the body text when not empty
     std::string proxy;                     ///< host:port of an HTTP proxy; "" direct

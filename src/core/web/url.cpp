@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 
 namespace tovrel::web {
@@ -9,14 +10,6 @@ namespace {
 
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kHttps = "https://";
-
-// Removes every occurrence of marker (case-sensitive).
-std::string remove_all(std::string text, std::string_view marker) {
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-        text.erase(at, marker.size());
-    }
-    return text;
-}
 
 std::string_view before_first(std::string_view text, char c) {
     return text.substr(0, text.find(c));
@@ -84,7 +77,8 @@ bool is_ipv4_literal(std::string_view host) {
 }  // namespace
 
 std::string UrlHostA(std::string_view address) {
-    const std::string stripped = remove_all(remove_all(std::string(address), kHttps), kHttp);
+    const std::string stripped =
+        text::replace_every(text::replace_every(address, kHttps, ""), kHttp, "");
     return host_from(stripped, 0, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "support/web_sim.h"
 
@@ -39,33 +40,27 @@ TEST_F(HttpFetchTest, GetSendsExactlyTheDefaultLines) {
 TEST_F(HttpFetchTest, MethodsAndBodies) {
     struct Case {
         const char* name;
-        const char* method;
+        std::optional<HttpMethod> method;  // nullopt: left at its default
         const char* body;
-        const char* sent_method;  // "" when nothing may be sent
+        const char* sent_method;
         const char* content_type;
         const char* content_length;
     };
     // clang-format off
     const Case cases[] = {
-        {"empty is GET",      "",     "",    "GET",  nullptr, nullptr},
-        {"get in lower case", "get",  "",    "GET",  nullptr, nullptr},
-        {"post with body",    "Post", "k=v", "POST", "application/x-www-form-urlencoded", "3"},
-        {"post without body", "POST", "",    "POST", nullptr, nullptr},
-        {"unknown method",    "PUT",  "x",   "",     nullptr, nullptr},
+        {"left out is GET",   std::nullopt,     "",    "GET",  nullptr, nullptr},
+        {"get",               HttpMethod::Get,  "",    "GET",  nullptr, nullptr},
+        {"post with body",    HttpMethod::Post, "k=v", "POST", "application/x-www-form-urlencoded", "3"},
+        {"post without body", HttpMethod::Post, "",    "POST", nullptr, nullptr},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim.server.clear_requests();
         HttpFetchOptions o;
-        o.method = c.method;
+        if (c.method)
+            o.method = *c.method;
         o.body = c.body;
         const std::string echo = HttpFetch(sim.context(), sim.http("/echo"), o);
-        if (*c.sent_method == '\0') {
-            EXPECT_EQ(echo, "");
-            EXPECT_EQ(sim.server.requests().size(), 0u);
-            continue;
-        }
         EXPECT_EQ(test::echo_method(echo), c.sent_method);
         EXPECT_EQ(test::echo_header(echo, "Content-Type"),
                   c.content_type ? std::optional<std::string>(c.content_type) : std::nullopt);

@@ -100,7 +100,7 @@ TEST_F(HttpFetchTimedTest, AddressesAndSchemes) {
 
 TEST_F(HttpFetchTimedTest, PostSetsTypeAndLengthUnlessPresent) {
     HttpFetchTimedOptions o;
-    o.method = 1;
+    o.method = HttpMethod::Post;
     o.body = "a=1&b=2";
     std::string echo = HttpFetchTimed(sim.context(), sim.http("/echo"), o);
     EXPECT_EQ(test::echo_method(echo), "POST");
@@ -163,14 +163,14 @@ TEST_F(HttpFetchTimedTest, TimeOutGivesExactlyTheNotice) {
 
 TEST_F(HttpFetchTimedTest, Conversions) {
     HttpFetchTimedOptions o;
-    o.conversion = 2;
+    o.conversion = BodyConversion::Big5Simplified;
     EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/big5"), o),
               marketsim::big5_text_simplified_utf8());
-    o.conversion = 1;
+    o.conversion = BodyConversion::Utf8;
     const std::string taken = HttpFetchTimed(sim.context(), sim.http("/gbk"), o);
     EXPECT_EQ(taken, text::SanitizeUtf8(marketsim::gbk_page_bytes()));
     EXPECT_NE(taken.find("\xEF\xBF\xBD"), std::string::npos);
-    o.conversion = 0;
+    o.conversion = BodyConversion::AsReceived;
     EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/gbk"), o), marketsim::gbk_page_bytes());
 }
 

@@ -46,7 +46,7 @@ TEST_F(RequestObjectTest, HttpFetchComSendsItsHeaderBlock) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted_headers(echo), expected);
     o.referer = "http://from.test/";
-    o.method = "post";
+    o.method = HttpMethod::Post;
     o.body = "k=v";
     const std::string post = HttpFetchCom(sim.context(), url, o);
     EXPECT_EQ(test::echo_method(post), "POST");
@@ -86,7 +86,7 @@ TEST_F(RequestObjectTest, ShopPageFetchSendsTheDefaultBlock) {
 TEST_F(RequestObjectTest, ShopPageFetchOwnHeadersMethodAndBody) {
     ShopPageFetchOptions o;
     o.header_text = "X-One: 1\r\nno colon line\r\nX-Two:2";
-    o.method = "post";
+    o.method = HttpMethod::Post;
     o.body = "text";
     o.body_bytes = "bytes";
     const std::string echo = ShopPageFetch(sim.context(), sim.http("/echo"), o);

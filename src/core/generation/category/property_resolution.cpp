@@ -8,6 +8,7 @@
 #include "core/generation/category/category_text.h"
 #include "core/generation/category/sale_values.h"
 #include "core/text/pattern_matcher.h"
+#include "core/text/split.h"
 
 namespace tovrel::generation {
 namespace {
@@ -24,21 +25,10 @@ bool is_one_of(std::string_view name, const std::string_view (&names)[N]) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos;
-         at = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
-
 // The entries of a "a;b;c;" list; no empty entry after the final ";".
 std::vector<std::string> split_entries(std::string_view list) {
-    std::vector<std::string> entries = split(list, ';');
+    const std::vector<std::string_view> pieces = text::split(list, ';');
+    std::vector<std::string> entries(pieces.begin(), pieces.end());
     if (!entries.empty() && entries.back().empty()) {
         entries.pop_back();
     }
@@ -94,11 +84,11 @@ public:
           m_out(out) {}
 
     void resolve(const std::string& entry) {
-        const std::vector<std::string> parts = split(entry, ':');
-        const std::string& n = parts[0];
-        std::string x = parts.size() > 1 ? parts[1] : std::string();
+        const std::vector<std::string_view> parts = text::split(entry, ':');
+        const std::string n(parts[0]);
+        std::string x = parts.size() > 1 ? std::string(parts[1]) : std::string();
         if (parts.size() > 2) {
-            x += ":" + parts[2];
+            x += ":" + std::string(parts[2]);
         }
         // A value that began with a comma leaves an entry with nothing after its colon; it
         // names no value, so it is not guessed at.

@@ -1,11 +1,10 @@
 #include "core/generation/description/description_texts.h"
 
-#include <vector>
-
 #include "core/text/json_unescape.h"
 #include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_search.h"
+#include "core/text/split.h"
 
 namespace tovrel::generation {
 namespace {
@@ -43,18 +42,6 @@ constexpr std::string_view kWapDescClose = "</wapDesc>";
 
 std::string between(std::string_view text, const std::string_view (&markers)[2]) {
     return text::TextBetween(text, markers[0], markers[1]);
-}
-
-std::vector<std::string> split_fragments(std::string_view list) {
-    std::vector<std::string> fragments;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t end = list.find(kPageSeparator, begin);
-        fragments.emplace_back(list.substr(begin, end - begin));
-        if (end == std::string_view::npos)
-            return fragments;
-        begin = end + kPageSeparator.size();
-    }
 }
 
 template <std::size_t N>
@@ -106,7 +93,7 @@ std::string WirelessDescription(std::string_view reply) {
     // together, so an escaped quote inside one cannot pass for a separator.
     const std::string list = between(reply, kWirelessPages);
     std::string pages;
-    for (const std::string& fragment : split_fragments(list))
+    for (std::string_view fragment : text::split(list, kPageSeparator))
         pages += text::JsonUnescape(fragment);
     // The test respects case; the pattern itself ignores it.
     if (pages.find("img size") != std::string::npos) {

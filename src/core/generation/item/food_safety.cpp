@@ -4,6 +4,7 @@
 #include <chrono>
 #include <span>
 
+#include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 
 namespace tovrel::generation {
@@ -58,16 +59,6 @@ const DateMarkers kOrdinaryDates{"生产日期: ", " 至 ", kOrdinaryEndRight};
 constexpr std::string_view kEmptyDates = ";product_date_start:;stock_date_end:;stock_date_start:;";
 constexpr int kStockEndDays = 8;
 constexpr int kStockStartDays = 1;
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty())
-        return;
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
 
 // Reads 1 to max_digits ASCII digits at pos; false when there are none.
 bool read_number(std::string_view text, std::size_t& pos, std::size_t max_digits, int& value) {
@@ -182,12 +173,12 @@ std::string BuildFoodSafetyBlock(std::string& property_list, std::string_view pa
     block += "product_date_end:" + ProductionDateBlock(dates.start, dates.end) + ";";
     for (const FoodField& f : kFieldsAfterDates)
         block += field(f);
-    replace_all(block, ",", "，");
+    block = text::replace_every(block, ",", "，");
 
     for (std::string_view label : kConsumedLabels) {
         const std::string entry =
             std::string(label) + text::TextBetween(property_list, label, ";") + ";";
-        replace_all(property_list, entry, "");
+        property_list = text::replace_every(property_list, entry, "");
     }
     return block;
 }

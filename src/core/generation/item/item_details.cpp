@@ -7,6 +7,7 @@
 #include "core/generation/item/mobile_properties.h"
 #include "core/text/codepage.h"
 #include "core/text/json_unescape.h"
+#include "core/text/marker_table.h"
 #include "core/text/markers.h"
 #include "core/web/http_fetch.h"
 
@@ -20,23 +21,19 @@ constexpr std::string_view kLogRowEnd = " 个宝贝   基本信息！";
 // clang-format off
 // Where the location, price and stock stand: in the page for mall items, in the stock
 // service's answer (location, stock) and the page (price) for ordinary ones.
-constexpr std::string_view kMallLocation[]     = {"region#引号 value=#引号", "#引号"};
-constexpr std::string_view kMallPrice[]        = {"reservePrice#引号:#引号", "#引号"};
-constexpr std::string_view kMallNum[]          = {"quantity#引号:", ","};
-constexpr std::string_view kSibLocations[][2]  = {{"sendCity#引号:#引号", "#引号"},
-                                                  {"location:'", "'"}};
-constexpr std::string_view kOrdinaryPrice[]    = {"current_price#引号 value= #引号", "#引号"};
-constexpr std::string_view kSibNum[]           = {"stock#引号:        #引号", "#引号"};
+constexpr text::MarkerPair kMallLocation   = {"region#引号 value=#引号", "#引号"};
+constexpr text::MarkerPair kMallPrice      = {"reservePrice#引号:#引号", "#引号"};
+constexpr text::MarkerPair kMallNum        = {"quantity#引号:", ","};
+constexpr text::MarkerPair kSibLocations[] = {{"sendCity#引号:#引号", "#引号"},
+                                              {"location:'", "'"}};
+constexpr text::MarkerPair kOrdinaryPrice  = {"current_price#引号 value= #引号", "#引号"};
+constexpr text::MarkerPair kSibNum         = {"stock#引号:        #引号", "#引号"};
 // clang-format on
-
-std::string between(std::string_view text, const std::string_view (&markers)[2]) {
-    return text::TextBetween(text, markers[0], markers[1]);
-}
 
 // The stock service escapes every non-ASCII character ("\u5E7F\u4E1C"); a value is read before
 // it is split by bytes or written into the package.
-std::string json_value(std::string_view json, const std::string_view (&markers)[2]) {
-    return text::JsonUnescape(between(json, markers));
+std::string json_value(std::string_view json, const text::MarkerPair& markers) {
+    return text::JsonUnescape(text::text_between(json, markers));
 }
 
 void set_defaults(ItemRecord& record) {
@@ -60,9 +57,9 @@ void set_location(ItemRecord& record, std::string_view location) {
 
 void fill_mall_fields(const ItemContext& item, ItemRecord& record) {
     record.skuProps = MallSkuProps(item.page);
-    set_location(record, between(item.page, kMallLocation));
-    record.price = between(item.page, kMallPrice);
-    record.num = between(item.page, kMallNum);
+    set_location(record, text::text_between(item.page, kMallLocation));
+    record.price = text::text_between(item.page, kMallPrice);
+    record.num = text::text_between(item.page, kMallNum);
 }
 
 // Ordinary items keep their per-SKU stock and their shipping city with the stock service.
@@ -77,14 +74,9 @@ bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecor
     const std::string sib = ItemPageText(web::HttpFetchTimed(job.web, address, options));
 
     record.skuProps = OrdinarySkuProps(skus, sib);
-    std::string location;
-    for (const auto& markers : kSibLocations) {
-        location = json_value(sib, markers);
-        if (!location.empty())
-            break;
-    }
-    set_location(record, location);
-    record.price = between(item.page, kOrdinaryPrice);
+    // An escape never reads back as nothing, so the first text found is the one to read.
+    set_location(record, text::JsonUnescape(text::first_text_between(sib, kSibLocations)));
+    record.price = text::text_between(item.page, kOrdinaryPrice);
     record.num = json_value(sib, kSibNum);
     return true;
 }

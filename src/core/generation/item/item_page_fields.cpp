@@ -1,29 +1,23 @@
 #include "core/generation/item/item_page_fields.h"
 
 #include <algorithm>
-#include <span>
 
 #include "core/text/codepage.h"
-#include "core/text/markers.h"
+#include "core/text/literal_replace.h"
+#include "core/text/marker_table.h"
 
 namespace tovrel::generation {
 namespace {
 
-struct MarkerPair {
-    std::string_view left;
-    std::string_view right;
-    std::size_t start_gbk;  // 1-based GBK byte where the left marker is looked for
-};
-
 // Ordinary pages end their title element with the marketplace's name; mall pages do not, so
 // their title comes from the item data further down the page.
 // clang-format off
-constexpr MarkerPair kTitleMarkers[] = {
+constexpr text::MarkerPair kTitleMarkers[] = {
     {"<title>",          "-淘宝网</title>", 1},
     {"title#引号:#引号", "#引号",           5000},
 };
 
-constexpr MarkerPair kCategoryMarkers[] = {
+constexpr text::MarkerPair kCategoryMarkers[] = {
     {"item%5f",          "&",     1},
     {"data-catid=#引号", "#引号", 1},
 };
@@ -52,23 +46,6 @@ constexpr std::size_t kProvinceBytes = 4;
 constexpr std::size_t kLongProvinceBytes = 6;
 constexpr std::size_t kCityBytes = 100;
 
-std::string first_between(std::string_view page, std::span<const MarkerPair> pairs) {
-    for (const MarkerPair& m : pairs) {
-        std::string found = text::TextBetween(page, m.left, m.right, m.start_gbk);
-        if (!found.empty())
-            return found;
-    }
-    return {};
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
-
 }  // namespace
 
 std::string ItemPageText(std::string_view gbk_bytes) {
@@ -83,16 +60,16 @@ bool IsMallPage(std::string_view page) {
 
 std::string DecodeTitleEntities(std::string title) {
     for (const Entity& e : kTitleEntities)
-        replace_all(title, e.entity, e.text);
+        title = text::replace_every(title, e.entity, e.text);
     return title;
 }
 
 std::string ItemTitle(std::string_view page) {
-    return DecodeTitleEntities(first_between(page, kTitleMarkers));
+    return DecodeTitleEntities(text::first_text_between(page, kTitleMarkers));
 }
 
 std::string ItemCategoryId(std::string_view page) {
-    return first_between(page, kCategoryMarkers);
+    return text::first_text_between(page, kCategoryMarkers);
 }
 
 ItemLocation SplitLocation(std::string_view location) {

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/text/json_unescape.h"
+#include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_matcher.h"
+#include "core/text/split.h"
 
 namespace tovrel::generation {
 namespace {
@@ -16,26 +18,6 @@ constexpr std::string_view kPropertyPattern = R"re(\{"name":"(.*?)","value":"(.*
 // Stands in for a doubled comma while a value is split at its commas.
 constexpr std::string_view kCommaStandIn = "AbCd";
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, begin);
-        pieces.emplace_back(text.substr(begin, end - begin));
-        if (end == std::string_view::npos)
-            return pieces;
-        begin = end + 1;
-    }
-}
-
 }  // namespace
 
 std::string MobileDetailAddress(std::string_view mobile_detail_host, std::string_view item_id) {
@@ -44,8 +26,8 @@ std::string MobileDetailAddress(std::string_view mobile_detail_host, std::string
 }
 
 std::string PropertyListFromMobileDetail(std::string_view mobile_detail) {
-    std::string props = text::TextBetween(mobile_detail, kPropsLeft, kPropsRight);
-    replace_all(props, ";", "//");
+    const std::string props =
+        text::replace_every(text::TextBetween(mobile_detail, kPropsLeft, kPropsRight), ";", "//");
 
     text::PatternMatcher matcher;
     matcher.create(kPropertyPattern);
@@ -53,18 +35,16 @@ std::string PropertyListFromMobileDetail(std::string_view mobile_detail) {
     std::string list;
     for (std::size_t i = 1; i <= n; ++i) {
         // Names and values are JSON strings; an escaped ";" read back keeps the list's form.
-        std::string name = text::JsonUnescape(matcher.sub_match(i, 1));
-        std::string value = text::JsonUnescape(matcher.sub_match(i, 2));
-        replace_all(name, ";", "//");
-        replace_all(value, ";", "//");
-        replace_all(value, ",,", std::string(kCommaStandIn) + ",");
-        for (std::string piece : split(value, ',')) {
-            replace_all(piece, kCommaStandIn, ",");
-            list += name + ":" + piece + ";";
+        const std::string name =
+            text::replace_every(text::JsonUnescape(matcher.sub_match(i, 1)), ";", "//");
+        std::string value =
+            text::replace_every(text::JsonUnescape(matcher.sub_match(i, 2)), ";", "//");
+        value = text::replace_every(value, ",,", std::string(kCommaStandIn) + ",");
+        for (std::string_view piece : text::split(value, ',')) {
+            list += name + ":" + text::replace_every(piece, kCommaStandIn, ",") + ";";
         }
     }
-    replace_all(list, "\\\"", "\"");
-    return list;
+    return text::replace_every(list, "\\\"", "\"");
 }
 
 }  // namespace tovrel::generation

@@ -5,6 +5,7 @@
 #include "core/generation/package/package_format.h"
 #include "core/platform/replace_file.h"
 #include "core/text/codepage.h"
+#include "core/text/literal_replace.h"
 
 namespace tovrel::generation {
 namespace {
@@ -14,19 +15,7 @@ namespace {
 constexpr std::string_view kQuoteMarker = "|*|";
 
 std::string without_markers(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    while (true) {
-        const auto hit = text.find(kQuoteMarker, at);
-        if (hit == std::string_view::npos) {
-            out.append(text.substr(at));
-            return out;
-        }
-        out.append(text.substr(at, hit - at));
-        out += '"';
-        at = hit + kQuoteMarker.size();
-    }
+    return text::replace_every(text, kQuoteMarker, "\"");
 }
 
 // Inside a quoted field every double quote must come in pairs, or the field would end early and

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Ordered alternatives for one field: a table of marker pairs, tried in turn until one of them
+// cuts a text out.
+
+namespace tovrel::text {
+
+/// A left and a right marker for TextBetween, and where the search for the left one starts.
+struct MarkerPair {
+    std::string_view left;
+    std::string_view right;
+    std::size_t start_gbk = 1;  ///< 1-based position in GBK bytes, as TextBetween takes it
+};
+
+/// The TextBetween of one pair.
+std::string text_between(std::string_view text, const MarkerPair& pair);
+
+/// What a pair must cut out to end the walk.
+enum class FoundWhen {
+    NotEmpty,  ///< any text at all
+    NotBlank,  ///< some text besides blanks, tabs, CR and LF
+};
+
+/// The TextBetween of the first pair whose text counts as found, as it was cut (not trimmed);
+/// "" when no pair's does.
+std::string first_text_between(std::string_view text, std::span<const MarkerPair> pairs,
+                               FoundWhen found = FoundWhen::NotEmpty);
+
+}  // namespace tovrel::text
