@@ -1,5 +1,8 @@
 #include "marketsim/category_catalog.h"
 
+#include "marketsim/colour_catalog.h"
+#include "marketsim/demo_goods.h"
+
 namespace tovrel::marketsim {
 namespace {
 
@@ -27,9 +30,35 @@ struct Category {
     std::vector<CategoryProperty> properties;
 };
 
-const std::vector<Category>& categories() {
+std::vector<CategoryValue> values_of(const std::vector<DemoValue>& values) {
+    std::vector<CategoryValue> out;
+    for (const DemoValue& v : values)
+        out.push_back({v.name, v.vid});
+    return out;
+}
+
+// A demo goods' category: its item properties, then its colours and its second sale property.
+Category demo_category(const DemoGoods& g) {
+    Category c{g.cid, {}};
+    for (const DemoProperty& p : g.properties)
+        c.properties.push_back({p.name, p.pid, values_of(p.values)});
+    if (!g.colours.empty()) {
+        CategoryProperty colour{"颜色分类", kColourPid, {}, Colour::Open, true};
+        for (const std::string_view vid : g.colours) {
+            const SimColour* known = find_colour(vid);
+            colour.values.push_back({known != nullptr ? known->name : vid, vid});
+        }
+        c.properties.push_back(std::move(colour));
+    }
+    if (!g.size.pid.empty())
+        c.properties.push_back(
+            {g.size.name, g.size.pid, values_of(g.size.values), Colour::No, true});
+    return c;
+}
+
+std::vector<Category> make_categories() {
     // clang-format off
-    static const std::vector<Category> kCategories = {
+    std::vector<Category> categories = {
         {"50010850", {  // dresses
             {"品牌", "20000", {{"天使彩虹城", "3228321"}, {"其他", "3229384"}}},
             {"颜色分类", "1627207", {{"白色", "28320"}, {"红色", "28326"}, {"深蓝色", "28340"},
@@ -61,6 +90,13 @@ const std::vector<Category>& categories() {
         }},
     };
     // clang-format on
+    for (const DemoGoods& g : demo_goods())
+        categories.push_back(demo_category(g));
+    return categories;
+}
+
+const std::vector<Category>& categories() {
+    static const std::vector<Category> kCategories = make_categories();
     return kCategories;
 }
 

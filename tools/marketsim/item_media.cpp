@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "marketsim/colour_catalog.h"
 #include "marketsim/description_routes.h"
 #include "marketsim/item_pages.h"
 #include "marketsim/item_routes.h"
@@ -13,31 +14,15 @@
 namespace tovrel::marketsim {
 namespace {
 
-constexpr std::string_view kColourPid = "1627207";
 constexpr int kOrdinaryGallery = 3;
 constexpr int kMallGallery = 2;
 constexpr std::string_view kBody = "<body>";
 constexpr std::string_view kDescUrl = "\"descUrl\":\"//";
 constexpr std::string_view kSaleValue = "<li data-value=";
 
-struct ColourName {
-    std::string_view vid;
-    std::string_view name;
-};
-// clang-format off
-constexpr ColourName kColourNames[] = {
-    {"28320", "白色"},
-    {"28326", "红色"},
-    {"28341", "黑色"},
-};
-// clang-format on
-
 std::string colour_name(std::string_view vid) {
-    for (const ColourName& c : kColourNames) {
-        if (c.vid == vid)
-            return std::string(c.name);
-    }
-    return "颜色" + std::string(vid);
+    const SimColour* c = find_colour(vid);
+    return c != nullptr ? std::string(c->name) : "颜色" + std::string(vid);
 }
 
 std::string picture(std::string_view host, const SimItem& item, std::string_view name) {

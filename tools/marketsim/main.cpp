@@ -1,6 +1,9 @@
-// marketsim --home DIR [--http-port N] [--https-port N]
+// marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]
 // Serves the local marketplace until SIGINT or SIGTERM; writes DIR/options/endpoints.ini and
-// the test authority beside it, and prints "marketsim http=<port> https=<port>".
+// the test authority beside it, and prints "marketsim http=<port> https=<port>". "--pool pages"
+// hands out only the credentials whose item sources serve pages (the demo's pool).
+// marketsim --demo-failures
+// Prints the demo shop's items that fail on purpose, "<item id><TAB><reason>" a line.
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <signal.h>
 
 #include "marketsim/category_routes.h"
+#include "marketsim/demo_items.h"
 #include "marketsim/description_routes.h"
 #include "marketsim/item_media.h"
 #include "marketsim/item_routes.h"
@@ -21,7 +25,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: marketsim --home DIR [--http-port N] [--https-port N]\n";
+constexpr const char* kUsage =
+    "usage: marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]\n"
+    "       marketsim --demo-failures\n";
 
 bool parse_port(std::string_view text, int* port) {
     int value = 0;
@@ -33,12 +39,33 @@ bool parse_port(std::string_view text, int* port) {
     return true;
 }
 
+bool parse_pool(std::string_view text, tovrel::marketsim::PoolEntries* entries) {
+    if (text == "all")
+        *entries = tovrel::marketsim::PoolEntries::All;
+    else if (text == "pages")
+        *entries = tovrel::marketsim::PoolEntries::PageSources;
+    else
+        return false;
+    return true;
+}
+
+int print_demo_failures() {
+    for (const tovrel::marketsim::DemoItem& d : tovrel::marketsim::demo_items()) {
+        if (d.fate != tovrel::marketsim::DemoFate::Served)
+            std::cout << d.item.id << '\t' << d.reason << '\n';
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string home;
     int http_port = 0;
     int https_port = 0;
+    auto pool = tovrel::marketsim::PoolEntries::All;
+    if (argc == 2 && std::string_view(argv[1]) == "--demo-failures")
+        return print_demo_failures();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -47,6 +74,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--http-port" && has_value && parse_port(argv[i + 1], &http_port)) {
             ++i;
         } else if (arg == "--https-port" && has_value && parse_port(argv[i + 1], &https_port)) {
+            ++i;
+        } else if (arg == "--pool" && has_value && parse_pool(argv[i + 1], &pool)) {
             ++i;
         } else {
             std::cerr << kUsage;
@@ -70,7 +99,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     tovrel::marketsim::Server server;
-    tovrel::marketsim::add_pool_routes(server);
+    tovrel::marketsim::add_pool_routes(server, pool);
     tovrel::marketsim::add_shop_routes(server);
     tovrel::marketsim::add_category_routes(server);
     std::string error;

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
+#include "marketsim/demo_pictures.h"
 #include "marketsim/picture_bytes.h"
 #include "marketsim/server.h"
 
@@ -12,17 +16,20 @@ namespace tovrel::marketsim {
 namespace {
 
 struct PictureAnswer {
-    std::string_view bytes;
+    std::string bytes;
     std::string content_type;
     int status = 200;
 };
 
+// A demo item's pictures are drawn; every other good picture is a tiny one.
 PictureAnswer good_picture(std::string_view name) {
+    if (std::optional<DemoPicture> drawn = demo_picture(name))
+        return {std::move(drawn->bytes), std::move(drawn->content_type)};
     if (name.ends_with(".png"))
-        return {tiny_png(), "image/png"};
+        return {std::string(tiny_png()), "image/png"};
     if (name.ends_with(".gif"))
-        return {tiny_gif(), "image/gif"};
-    return {tiny_jpeg(), "image/jpeg"};
+        return {std::string(tiny_gif()), "image/gif"};
+    return {std::string(tiny_jpeg()), "image/jpeg"};
 }
 
 // The paths of flaky pictures asked for once already.
@@ -41,19 +48,19 @@ PictureAnswer answer_for(std::string_view kind, std::string_view name, const std
     if (kind == kGoodPicture)
         return good_picture(name);
     if (kind == kPlaceholderPicture)
-        return {placeholder_gif(), "image/gif"};
+        return {std::string(placeholder_gif()), "image/gif"};
     if (kind == kMissingPicture)
-        return {not_found_page(), "text/html; charset=utf-8", 404};
+        return {std::string(not_found_page()), "text/html; charset=utf-8", 404};
     if (kind == kUnknownPicture)
-        return {unrecognised_bytes(), "application/octet-stream"};
+        return {std::string(unrecognised_bytes()), "application/octet-stream"};
     if (kind == kEmptyPicture)
-        return {std::string_view(), "image/jpeg"};
+        return {std::string(), "image/jpeg"};
     if (kind == kFlakyPicture) {
         if (flaky.first_time(path))
-            return {placeholder_gif(), "image/gif"};
-        return {tiny_jpeg(), "image/jpeg"};
+            return {std::string(placeholder_gif()), "image/gif"};
+        return {std::string(tiny_jpeg()), "image/jpeg"};
     }
-    return {not_found_page(), "text/html; charset=utf-8", 404};
+    return {std::string(not_found_page()), "text/html; charset=utf-8", 404};
 }
 
 }  // namespace
@@ -73,9 +80,9 @@ void add_picture_routes(Server& server) {
             const std::string_view kind = rest.substr(0, slash);
             const std::string_view name =
                 slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-            const PictureAnswer answer = answer_for(kind, name, req.path, *flaky);
+            PictureAnswer answer = answer_for(kind, name, req.path, *flaky);
             res.status = answer.status;
-            res.set_text(std::string(answer.bytes), answer.content_type);
+            res.set_text(std::move(answer.bytes), answer.content_type);
         },
         PathMatch::Prefix, Schemes::Both);
 }

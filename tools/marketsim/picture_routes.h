@@ -12,7 +12,7 @@ inline constexpr std::string_view kPicturePath = "/pics/";
 
 // clang-format off
 /// The kinds of picture answer, chosen by the first path element after kPicturePath.
-inline constexpr std::string_view kGoodPicture        = "good";         ///< JPEG, or PNG/GIF by the name's extension
+inline constexpr std::string_view kGoodPicture        = "good";         ///< JPEG, or PNG/GIF by the name's extension; drawn for a demo item's name, else tiny
 inline constexpr std::string_view kPlaceholderPicture = "placeholder";  ///< the 49-byte placeholder GIF
 inline constexpr std::string_view kMissingPicture     = "missing";      ///< an HTML page with status 404
 inline constexpr std::string_view kUnknownPicture     = "junk";         ///< bytes of no known picture type

@@ -27,6 +27,15 @@ std::span<const Credential> test_credentials() {
     return kCredentials;
 }
 
+std::vector<Credential> page_source_credentials() {
+    std::vector<Credential> out;
+    for (const Credential& c : kCredentials) {
+        if (c.app_key.ends_with("99") || c.app_key.ends_with("88"))
+            out.push_back(c);
+    }
+    return out;
+}
+
 const Credential& item_base_credential() {
     for (const Credential& c : kCredentials) {
         if (c.app_key.ends_with("88"))
@@ -83,8 +92,12 @@ std::string pool_entry_text(const Credential& credential, std::string_view pool_
 }
 
 std::string pool_answer(std::string_view pool_key) {
+    return pool_answer(pool_key, kCredentials);
+}
+
+std::string pool_answer(std::string_view pool_key, std::span<const Credential> credentials) {
     std::string out;
-    for (const Credential& c : kCredentials) {
+    for (const Credential& c : credentials) {
         if (!out.empty())
             out += ',';
         out += pool_entry_text(c, pool_key);

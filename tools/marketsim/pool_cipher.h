@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovrel::marketsim {
 
@@ -14,6 +15,10 @@ struct Credential {
 
 /// The simulator's credential pool: one entry per item source ("99", "88", open platform).
 std::span<const Credential> test_credentials();
+
+/// The entries of the test pool whose keys select a source that serves item pages ("99",
+/// "88"), in pool order: the demo's pool, with which every item is fetched the same way.
+std::vector<Credential> page_source_credentials();
 
 /// The first entry whose key ends in "88" (the enciphered-address item source).
 const Credential& item_base_credential();
@@ -33,6 +38,9 @@ std::string pool_entry_text(const Credential& credential, std::string_view pool_
 
 /// The whole pool answer: every test credential's entry joined by ",".
 std::string pool_answer(std::string_view pool_key);
+
+/// A pool answer of these credentials' entries joined by ",".
+std::string pool_answer(std::string_view pool_key, std::span<const Credential> credentials);
 
 /// [KEYS] ItemBaseCipher for a base address: hex(RC4(the "88" entry's secret, address)).
 std::string item_base_cipher(std::string_view base_address);

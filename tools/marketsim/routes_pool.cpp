@@ -7,11 +7,14 @@
 
 namespace tovrel::marketsim {
 
-void add_pool_routes(Server& server) {
+void add_pool_routes(Server& server, PoolEntries entries) {
+    const std::string answer = entries == PoolEntries::PageSources
+                                   ? pool_answer(server.pool_key(), page_source_credentials())
+                                   : pool_answer(server.pool_key());
     server.on_get(
         std::string(kPoolPath),
-        [key = server.pool_key()](const Request&, Response& res) {
-            res.set_text(pool_answer(key), "text/html; charset=utf-8");
+        [answer](const Request&, Response& res) {
+            res.set_text(answer, "text/html; charset=utf-8");
         },
         PathMatch::Exact, Schemes::Http);
 }

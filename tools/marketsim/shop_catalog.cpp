@@ -2,15 +2,12 @@
 
 #include <charconv>
 
+#include "marketsim/demo_items.h"
+
 namespace tovrel::marketsim {
 namespace {
 
 // clang-format off
-constexpr std::string_view kStyles[] = {"韩版", "简约", "复古", "时尚", "经典", "轻薄", "百搭", "潮流"};
-constexpr std::string_view kGoods[] = {
-    "纯棉短袖T恤", "修身牛仔裤", "加厚羽绒服", "真皮休闲鞋",
-    "双肩电脑包", "不锈钢保温杯", "蓝牙无线耳机", "实木收纳盒",
-};
 constexpr int kDemoLayouts[] = {2, 4, 1, 3};
 
 struct Category {
@@ -53,13 +50,6 @@ ListingPage shop_page(std::string name, int layout) {
     page.shop_name = std::move(name);
     page.layout = layout;
     return page;
-}
-
-std::string goods_title(int n) {
-    const auto styles = static_cast<int>(std::size(kStyles));
-    const auto goods = static_cast<int>(std::size(kGoods));
-    return std::string(kStyles[n % styles]) + std::string(kGoods[(n / styles + n) % goods]) + " " +
-           std::to_string(n) + "号";
 }
 
 int clamp_page(int page, int total) {
@@ -159,8 +149,13 @@ std::vector<std::string_view> shop_labels() {
 const std::vector<ShopItem>& demo_shop_items() {
     static const std::vector<ShopItem> items = [] {
         std::vector<ShopItem> out;
-        for (int n = 1; n <= 4 * kDemoItemsPerPage; ++n)
-            out.push_back(make_item(520000000100LL + n, "演示 " + goods_title(n), n));
+        for (const DemoItem& d : demo_items()) {
+            ShopItem item;
+            item.id = d.item.id;
+            item.title = d.listing_title;
+            item.price = d.item.price;
+            out.push_back(std::move(item));
+        }
         return out;
     }();
     return items;

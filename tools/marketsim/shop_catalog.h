@@ -36,8 +36,8 @@ struct ListingRequest {
 /// The page a shop answers; nothing when the shop answers an empty body.
 std::optional<ListingPage> shop_listing_page(std::string_view label, const ListingRequest& request);
 
-/// The items of the demo shop, in listing order. Item pages for them come from the item-page
-/// part of the simulator: these ids, titles and prices are what it should serve.
+/// The items of the demo shop, in listing order: the ids, titles and prices of the demo items,
+/// whose pages the item services serve.
 const std::vector<ShopItem>& demo_shop_items();
 
 /// Items per page of the demo shop.
