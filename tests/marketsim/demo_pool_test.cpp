@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/generation/item_source.h"
+#include "core/generation/item/item_source.h"
 #include "core/shell/credential_pool.h"
 #include "core/shell/update_notice.h"
 #include "support/web_sim.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/generation/item_source.h"
+#include "core/generation/item/item_source.h"
 #include "core/text/codepage.h"
 #include "marketsim/category_catalog.h"
 #include "marketsim/item_media.h"
