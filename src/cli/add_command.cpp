@@ -108,10 +108,11 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     PageRangePrompt ui(session.ui(), terminal, context.env.err);
     itemlist::ListingState state;
     const itemlist::ListingContext listing{
-        web::WebContext{session.cookies(), session.endpoints(), ui, nullptr}, list, state};
+        web::WebContext{session.app().cookies(), session.app().endpoints(), ui, nullptr}, list,
+        state};
     const std::size_t before = list.size();
     itemlist::AnalyseAddress(listing, *mode, address, pages);
-    session.cookies().flush();
+    session.app().cookies().flush();
     // Why nothing was found is already in the log or a message.
     if (list.size() <= before)
         return kExitNotDone;

@@ -9,26 +9,20 @@
 namespace tovrel::cli {
 namespace {
 
-constexpr std::string_view kEndpointsMessageTitle = "信息：";
-constexpr std::string_view kOptionsFolder = "options";
-constexpr std::string_view kCookieFile = "cookies.txt";
-
 // Where the endpoints come from, for a start-up that failed.
-std::string endpoints_origin(const std::filesystem::path& home) {
-    const auto file = web::endpoints_file(home);
-    std::error_code code;
-    if (std::filesystem::exists(file, code)) {
+std::string endpoints_origin(const shell::AppContext& app) {
+    const auto file = app.paths().endpoints_file();
+    if (app.endpoints_file_exists()) {
         return "the endpoints come from " + file.string();
     }
     return file.string() + " does not exist, so only the built-in endpoints are known";
 }
 
 // Which service the start-up could not use, and why.
-std::string startup_failure_text(shell::PoolFailure failure, const web::Endpoints& endpoints,
-                                 const std::filesystem::path& home) {
-    const std::string address = shell::credential_pool_address(endpoints);
+std::string startup_failure_text(const shell::AppContext& app) {
+    const std::string address = shell::credential_pool_address(app.endpoints());
     std::string text = "start-up failed: ";
-    switch (failure) {
+    switch (app.failure()) {
         case shell::PoolFailure::NotConfigured:
             text += "MakerService, the maker's service that serves the credential pool, is not set";
             break;
@@ -42,29 +36,19 @@ std::string startup_failure_text(shell::PoolFailure failure, const web::Endpoint
                     " for the credential pool";
             break;
     }
-    return text + "; " + endpoints_origin(home);
+    return text + "; " + endpoints_origin(app);
 }
 
 }  // namespace
 
 CliSession::CliSession(std::filesystem::path home, const CliEnvironment& env)
-    : m_home(std::move(home)),
-      m_ui(env.out, env.err),
-      m_cookies(m_home / kOptionsFolder / kCookieFile) {}
+    : m_ui(env.out, env.err), m_app(std::move(home), m_ui) {}
 
 bool CliSession::start() {
-    auto loaded = web::load_endpoints(m_home);
-    m_endpoints = std::move(loaded.endpoints);
-    if (!loaded.message.empty()) {
-        m_ui.show_message(kEndpointsMessageTitle, loaded.message);
-    }
-    auto result = shell::RunStartup(m_home, context(), m_ui);
-    if (result.outcome != shell::StartupOutcome::Ready) {
-        m_ui.warn(startup_failure_text(result.pool_failure, m_endpoints, m_home));
-        return false;
-    }
-    m_pool = std::move(result.pool);
-    return true;
+    if (m_app.start())
+        return true;
+    m_ui.warn(startup_failure_text(m_app));
+    return false;
 }
 
 }  // namespace tovrel::cli

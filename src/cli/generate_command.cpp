@@ -10,12 +10,10 @@
 #include "cli/cli_session.h"
 #include "cli/package_check.h"
 #include "core/generation/package/package_path.h"
-#include "core/generation/package/post_process_rows.h"
 #include "core/generation/run/generation_run.h"
-#include "core/generation/run/standard_item_pipeline.h"
 #include "core/itemlist/item_list.h"
 #include "core/options_snapshot.h"
-#include "core/shell/settings.h"
+#include "core/shell/standard_run.h"
 
 namespace tovrel::cli {
 namespace {
@@ -26,15 +24,6 @@ constexpr std::array<std::string_view, 2> kOptions = {kListFileOption, kOutOptio
 
 // How often the wait for the run looks at Ctrl-C.
 constexpr std::chrono::milliseconds kInterruptPoll{50};
-
-// Loads the options snapshot the way the settings page holds it after start-up.
-void load_options(const std::filesystem::path& home, OptionsSnapshot& snapshot) {
-    OptionControls controls;
-    Settings values;
-    shell::LoadSettings(shell::SettingsPath(home), controls, values);
-    snapshot.set(controls);
-    snapshot.set_settings(values);
-}
 
 // The closing summary: what the run copied and what the list file keeps.
 std::string summary(const generation::GenerationRun& run, std::size_t rows_left,
@@ -103,20 +92,11 @@ int RunGenerateCommand(const CommandContext& context) {
         }
     }
 
+    shell::AppContext& app = session.app();
     OptionsSnapshot options;
-    load_options(context.home, options);
-    generation::StandardItemPipeline pipeline;
-    generation::GenerationRun run({ui,
-                                   list,
-                                   path,
-                                   session.pool(),
-                                   options,
-                                   pipeline,
-                                   session.cookies(),
-                                   session.endpoints(),
-                                   generation::MakePostProcessRowsHook(options, ui),
-                                   {},
-                                   session.home()});
+    shell::LoadOptionsSnapshot(app.paths(), options);
+    shell::StandardRun standard(app, list, path, options);
+    generation::GenerationRun& run = standard.run();
     if (run.start() != generation::StartOutcome::Started) {
         return kExitNotDone;
     }
@@ -129,7 +109,7 @@ int RunGenerateCommand(const CommandContext& context) {
         }
     }
     const bool list_written = write_list_file_back(list, list_file, *imported, ui);
-    session.cookies().flush();
+    app.cookies().flush();
     ui.say(summary(run, list.size(), list_file, list_written));
     return run.outcome() == generation::RunOutcome::Written ? kExitDone : kExitNotDone;
 }

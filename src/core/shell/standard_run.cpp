@@ -1,0 +1,32 @@
+#include "core/shell/standard_run.h"
+
+#include "core/generation/package/post_process_rows.h"
+#include "core/shell/settings.h"
+
+namespace tovrel::shell {
+
+void LoadOptionsSnapshot(const platform::RunPaths& paths, OptionsSnapshot& snapshot) {
+    OptionControls controls;
+    Settings values;
+    LoadSettings(paths.settings_file(), controls, values);
+    snapshot.set(controls);
+    snapshot.set_settings(values);
+}
+
+StandardRun::StandardRun(AppContext& app, itemlist::ItemList& list, generation::PackagePath& path,
+                         const OptionsSnapshot& options)
+    : m_run(generation::RunSetup{
+          .ui = app.ui(),
+          .list = list,
+          .path = path,
+          .pool = app.pool(),
+          .options = options,
+          .pipeline = m_pipeline,
+          .cookies = app.cookies(),
+          .endpoints = app.endpoints(),
+          .post_process = generation::MakePostProcessRowsHook(options, app.ui()),
+          .desktop = {},
+          .home = app.paths().home(),
+      }) {}
+
+}  // namespace tovrel::shell

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/generation/package/package_path.h"
+#include "core/generation/run/generation_run.h"
+#include "core/generation/run/standard_item_pipeline.h"
+#include "core/itemlist/item_list.h"
+#include "core/options_snapshot.h"
+#include "core/shell/app_context.h"
+
+namespace tovrel::shell {
+
+/// Fills the snapshot from the settings file, as the settings page holds it after start-up.
+void LoadOptionsSnapshot(const platform::RunPaths& paths, OptionsSnapshot& snapshot);
+
+/// A generation run wired the way every front end runs one: the item steps of the standard
+/// pipeline and the clean-up of the rows before the package is written, over the program's
+/// cookie store, endpoints and credential pool. Everything given must outlive it.
+class StandardRun {
+public:
+    StandardRun(AppContext& app, itemlist::ItemList& list, generation::PackagePath& path,
+                const OptionsSnapshot& options);
+
+    generation::GenerationRun& run() { return m_run; }
+
+private:
+    generation::StandardItemPipeline m_pipeline;
+    generation::GenerationRun m_run;
+};
+
+}  // namespace tovrel::shell
