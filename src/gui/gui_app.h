@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/generation/package/package_path.h"
+#include "core/itemlist/item_list.h"
+#include "core/options_snapshot.h"
+#include "core/shell/app_context.h"
+#include "gui/gui_ui.h"
+
+namespace tovrel::gui {
+
+/// The program-wide state the window works on: the core's start-up context over the window's
+/// Ui, the item list, the package path and the option snapshot the workers read.
+struct GuiApp {
+    explicit GuiApp(std::filesystem::path home) : app(std::move(home), ui) {}
+    GuiApp(const GuiApp&) = delete;
+    GuiApp& operator=(const GuiApp&) = delete;
+
+    GuiUi ui;
+    shell::AppContext app;
+    itemlist::ItemList list;
+    generation::PackagePath path;
+    OptionsSnapshot options;
+};
+
+}  // namespace tovrel::gui
