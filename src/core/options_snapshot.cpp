@@ -2,6 +2,11 @@
 
 namespace tovrel {
 
+PackageVariant ChosenPackageVariant(const OptionControls& controls) {
+    // With neither choice selected the window shows no 4.X, and everything reads it as 5.X.
+    return controls.package_variant.value_or(PackageVariant::Taobao5);
+}
+
 OptionControls OptionsSnapshot::get() const {
     std::lock_guard lock(m_mutex);
     return m_controls;

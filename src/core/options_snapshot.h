@@ -2,46 +2,55 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include "core/package_variant.h"
 
 namespace tovrel {
 
-/// Which of the three link radio buttons is selected; the window can leave all three cleared.
+/// What happens to the links in item descriptions. The window can leave all three choices
+/// cleared; a save then treats that as a replacement.
 enum class LinkHandling {
-    None,     // no button selected
-    Keep,     // "单选框5" "不处理描述中的超链接" (qcl 1)
-    Remove,   // "单选框4" "自动去除描述中超链接" (qcl 2)
-    Replace,  // "单选框3" "将描述中超链接替换为：" (qcl 3)
+    None,     ///< no choice selected
+    Keep,     ///< the links stay as they are
+    Remove,   ///< every link is taken out
+    Replace,  ///< every link points at the replacement address
 };
 
-/// Which of the two package-version radio buttons is selected; both may be cleared at first.
-enum class VersionChoice {
-    None,
-    Taobao4,  // "单选框1" "生成淘宝助理4.X数据"
-    Taobao5,  // "单选框2" "生成淘宝助理5.X数据"
-};
-
-/// The state of every option control on the settings page "宝贝采集设置".
+/// The state of every collection option as the settings page shows it. Workers read these at
+/// the moment they use them, so a change counts for the next item even before it is saved.
+/// The window's names for these controls live in core/shell/option_form_names.h only.
 struct OptionControls {
-    bool download_pictures = false;               ///< "选择框6": download description pictures
-    std::string failure_text;                     ///< "组合框1": the combo box's current text
-    LinkHandling links = LinkHandling::None;      ///< "单选框5" / "单选框4" / "单选框3"
-    std::string link_replacement;                 ///< "编辑框4": the address that replaces links
-    bool cut_long_alias = false;                  ///< "选择框1" (zly): cut custom names over 16
-    bool drop_sale_properties = false;            ///< "选择框2" (xsby)
-    bool drop_property_aliases = false;           ///< "选择框3" (bmby)
-    bool remove_promotion_tables = false;         ///< "选择框4" (qccx)
-    bool custom_to_standard = false;              ///< "选择框5" (zdyzbb)
-    VersionChoice version = VersionChoice::None;  ///< "单选框1" / "单选框2"
+    /// Download the pictures of item descriptions (a run follows the saved Settings copy).
+    bool download_description_pictures = false;
+    /// What happens to a description picture that fails to download, as the text of the chosen
+    /// item of its list (one of shell::kFailureHandlingItems); empty when none is chosen.
+    std::string picture_failure_handling;
+    LinkHandling link_handling = LinkHandling::None;  ///< what happens to description links
+    std::string link_replacement;                     ///< the address that replaces every link
+    bool cut_long_alias = false;           ///< cut custom sale-property names to 16 GBK bytes
+    bool drop_sale_properties = false;     ///< leave the sale properties (SKUs) out
+    bool drop_property_aliases = false;    ///< leave the sale-property aliases out
+    bool remove_promotion_tables = false;  ///< remove promotion tables from descriptions
+    bool custom_to_standard = false;       ///< turn mall custom sale properties into standard
+    /// The package variant chosen; none while neither choice is selected (before the settings
+    /// are loaded).
+    std::optional<PackageVariant> package_variant;
 
     bool operator==(const OptionControls&) const = default;
 };
 
-/// The three values copied from the settings page only when the settings are loaded or saved.
+/// The variant the controls stand for now, saved or not: 4.X only while 4.X is chosen.
+PackageVariant ChosenPackageVariant(const OptionControls& controls);
+
+/// The three values copied from the option controls only when the settings are loaded or saved;
+/// a run reads these, so a change of them counts only once it is saved.
 struct Settings {
     int download = 0;          ///< description pictures: 1 download, 0 not
     int failure_handling = 0;  ///< 1 keep, 2 delete, 3 download again then delete; 0 until set
-    int version = 0;           ///< package version 4 or 5; 0 until loaded
+    /// The variant of the next package; 5.X until the settings are loaded, as in the default file.
+    PackageVariant package_variant = PackageVariant::Taobao5;
 
     bool operator==(const Settings&) const = default;
 };

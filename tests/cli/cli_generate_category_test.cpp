@@ -84,7 +84,7 @@ TEST(CliGenerateCategory, RowsCarryTheResolvedProperties) {
     marketsim::add_category_routes(server);
     add_pages_with_sale_values(server);
     ASSERT_TRUE(server.write_endpoints(home.path(), &error)) << error;
-    // "选择框5" on: custom colours of a category that takes none become standard ones.
+    // Custom values to standard on: custom colours of a category that takes none become standard.
     home.write("options/options.ini",
                text::Utf8ToGbk("[DL_PIC]\r\ndownload=假\r\nzdyzbb=1\r\n[SAVE]\r\ntype=5\r\n"));
 

@@ -94,7 +94,7 @@ TEST_F(CliGenerateTest, GeneratesAgainstTheSimulator) {
         EXPECT_EQ(result.code, kExitDone) << result.err;
         const auto file = package.string() + ".csv";
         EXPECT_EQ(test::read_file(file),
-                  generation::serialize_package(generation::RowsBuffer{}, 5));
+                  generation::serialize_package(generation::RowsBuffer{}, PackageVariant::Taobao5));
         EXPECT_NE(result.out.find(" 文件写成功！\n"), std::string::npos);
         EXPECT_NE(result.out.find(" 数据包存放位置" + file + "\n"), std::string::npos);
         EXPECT_NE(result.out.find("准备开始采集宝贝……"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "core/platform/replace_file.h"
 #include "core/platform/run_paths.h"
 #include "core/shell/ini_file.h"
+#include "core/shell/option_form_names.h"
 #include "core/text/codepage.h"
 
 namespace tovrel::shell {
@@ -37,19 +38,6 @@ constexpr SettingKey kSettingKeys[] = {
     {kOptionsSection, "zdyzbb",      std::nullopt},
     {kSaveSection,    "type",        "5"},
 };
-
-// The five special options: ticked is written "1", unticked "2".
-struct SpecialOption {
-    std::string_view key;
-    bool OptionControls::*box;
-};
-constexpr SpecialOption kSpecialOptions[] = {
-    {"zly",    &OptionControls::cut_long_alias},           // "选择框1"
-    {"xsby",   &OptionControls::drop_sale_properties},     // "选择框2"
-    {"bmby",   &OptionControls::drop_property_aliases},    // "选择框3"
-    {"qccx",   &OptionControls::remove_promotion_tables},  // "选择框4"
-    {"zdyzbb", &OptionControls::custom_to_standard},       // "选择框5"
-};
 // clang-format on
 
 std::string_view section_of(std::string_view key) {
@@ -64,6 +52,15 @@ std::string_view section_of(std::string_view key) {
 std::string read_key(const std::filesystem::path& ini, std::string_view key,
                      std::string_view fallback = {}) {
     return read_ini_value(ini, section_of(key), key, fallback);
+}
+
+// The file keeps the variant as its version number; only exactly "4" reads as 4.X.
+PackageVariant variant_from_file(std::string_view value) {
+    return value == "4" ? PackageVariant::Taobao4 : PackageVariant::Taobao5;
+}
+
+std::string_view file_value_of(PackageVariant variant) {
+    return variant == PackageVariant::Taobao4 ? "4" : "5";
 }
 
 }  // namespace
@@ -111,39 +108,39 @@ bool EnsureSettingsFile(const std::filesystem::path& home, std::string* error) {
 }
 
 void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Settings& values) {
-    const bool download = read_key(ini, "download", kTrue) == kTrue;
-    controls.download_pictures = download;
+    const bool download = read_key(ini, kDescriptionPicturesBox.ini_key, kTrue) == kTrue;
+    controls.download_description_pictures = download;
     values.download = download ? 1 : 0;
 
-    const std::string fall = read_key(ini, "fall");
+    const std::string fall = read_key(ini, kPictureFailureList.ini_key);
     if (fall.empty()) {
-        controls.failure_text = std::string(kFailureHandlingItems[2]);
+        controls.picture_failure_handling = std::string(kFailureHandlingItems[2]);
         values.failure_handling = 3;
     } else if (fall == "1" || fall == "2" || fall == "3") {
         const int handling = fall[0] - '0';
-        controls.failure_text = std::string(kFailureHandlingItems[handling - 1]);
+        controls.picture_failure_handling = std::string(kFailureHandlingItems[handling - 1]);
         values.failure_handling = handling;
-    }  // any other value leaves the combo box and the handling as they were
+    }  // any other value leaves the chosen item and the handling as they were
 
-    const std::string qcl = read_key(ini, "qcl");
+    const std::string qcl = read_key(ini, kLinkHandlingButtons.ini_key);
     if (qcl.empty() || qcl == "2") {
-        controls.links = LinkHandling::Remove;
+        controls.link_handling = LinkHandling::Remove;
     } else if (qcl == "1") {
-        controls.links = LinkHandling::Keep;
+        controls.link_handling = LinkHandling::Keep;
     } else if (qcl == "3") {
-        controls.links = LinkHandling::Replace;
-    }  // any other value changes no radio button
+        controls.link_handling = LinkHandling::Replace;
+    }  // any other value changes no choice
 
-    controls.link_replacement = read_key(ini, "qcllr");
+    controls.link_replacement = read_key(ini, kLinkReplacementBox.ini_key);
 
-    for (const SpecialOption& option : kSpecialOptions) {
-        const std::string value = read_key(ini, option.key);
-        controls.*option.box = !value.empty() && value != "2";
+    for (const CheckBoxName& box : kSpecialOptionBoxes) {
+        const std::string value = read_key(ini, box.ini_key);
+        controls.*box.option = !value.empty() && value != "2";
     }
 
-    const bool version4 = read_key(ini, "type") == "4";
-    controls.version = version4 ? VersionChoice::Taobao4 : VersionChoice::Taobao5;
-    values.version = version4 ? 4 : 5;
+    const PackageVariant variant = variant_from_file(read_key(ini, kPackageVariantButtons.ini_key));
+    controls.package_variant = variant;
+    values.package_variant = variant;
 }
 
 SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& controls,
@@ -155,47 +152,47 @@ SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& 
         }
     };
 
-    write("download", controls.download_pictures ? kTrue : kFalse);
-    values.download = controls.download_pictures ? 1 : 0;
+    write(kDescriptionPicturesBox.ini_key, controls.download_description_pictures ? kTrue : kFalse);
+    values.download = controls.download_description_pictures ? 1 : 0;
 
-    if (controls.failure_text.empty()) {
+    if (controls.picture_failure_handling.empty()) {
         ui.show_message(kSettingsInfoTitle, kNoFailureHandlingText);
         result.outcome = SaveOutcome::NoFailureHandling;
         return result;
     }
     for (std::size_t i = 0; i < kFailureHandlingItems.size(); ++i) {
-        if (controls.failure_text == kFailureHandlingItems[i]) {
-            write("fall", std::to_string(i + 1));
+        if (controls.picture_failure_handling == kFailureHandlingItems[i]) {
+            write(kPictureFailureList.ini_key, std::to_string(i + 1));
             values.failure_handling = static_cast<int>(i + 1);
         }
     }
 
-    switch (controls.links) {
+    switch (controls.link_handling) {
         case LinkHandling::Keep:
-            write("qcl", "1");
+            write(kLinkHandlingButtons.ini_key, "1");
             break;
         case LinkHandling::Remove:
-            write("qcl", "2");
+            write(kLinkHandlingButtons.ini_key, "2");
             break;
         case LinkHandling::Replace:
         case LinkHandling::None:
-            write("qcl", "3");
+            write(kLinkHandlingButtons.ini_key, "3");
             if (controls.link_replacement.empty()) {
                 ui.show_message(kSettingsInfoTitle, kNoReplacementLinkText);
                 result.outcome = SaveOutcome::NoReplacementLink;
                 return result;
             }
-            write("qcllr", controls.link_replacement);
+            write(kLinkReplacementBox.ini_key, controls.link_replacement);
             break;
     }
 
-    for (const SpecialOption& option : kSpecialOptions) {
-        write(option.key, controls.*option.box ? "1" : "2");
+    for (const CheckBoxName& box : kSpecialOptionBoxes) {
+        write(box.ini_key, controls.*box.option ? "1" : "2");
     }
 
-    const bool version4 = controls.version == VersionChoice::Taobao4;
-    write("type", version4 ? "4" : "5");
-    values.version = version4 ? 4 : 5;
+    const PackageVariant variant = ChosenPackageVariant(controls);
+    write(kPackageVariantButtons.ini_key, file_value_of(variant));
+    values.package_variant = variant;
 
     ui.show_message(kSavedTitle, kSavedText);
     return result;

@@ -10,7 +10,7 @@
 
 namespace tovrel::shell {
 
-/// The items of the combo box "组合框1", in order; item n stands for failure handling n.
+/// The items of the failure-handling list, in order; item n stands for failure handling n.
 inline constexpr std::array<std::string_view, 3> kFailureHandlingItems = {"保持不变", "删除图片",
                                                                           "重新下载 仍失败删除"};
 
@@ -39,8 +39,8 @@ void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Se
 /// How "保存配置" ended.
 enum class SaveOutcome {
     Saved,              ///< every step ran; "已经保存！" was shown
-    NoFailureHandling,  ///< "组合框1" was empty; only `download` was written
-    NoReplacementLink,  ///< links to be replaced but "编辑框4" empty; the later keys kept
+    NoFailureHandling,  ///< no failure handling chosen; only `download` was written
+    NoReplacementLink,  ///< links to be replaced but no address given; the later keys kept
 };
 
 /// The result of SaveSettings.

@@ -52,7 +52,7 @@ TEST(AppContextTest, StartsAndRunsTheStandardWay) {
 
         OptionsSnapshot options;
         LoadOptionsSnapshot(app.paths(), options);
-        options.update([&](OptionControls& o) { o.links = c.links; });
+        options.update([&](OptionControls& o) { o.link_handling = c.links; });
         itemlist::ItemList list;
         list.add({"连衣裙", "", "http://item/520000000001", "520000000001"});
         generation::PackagePath path;

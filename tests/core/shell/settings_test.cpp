@@ -48,12 +48,14 @@ TEST(SettingsTest, FreshStartWritesTheDefaultsAndShowsThem) {
     Settings values;
     LoadSettings(SettingsPath(home.path()), controls, values);
     OptionControls expected;
-    expected.download_pictures = true;
-    expected.failure_text = "重新下载 仍失败删除";
-    expected.links = LinkHandling::Keep;
-    expected.version = VersionChoice::Taobao5;
+    expected.download_description_pictures = true;
+    expected.picture_failure_handling = "重新下载 仍失败删除";
+    expected.link_handling = LinkHandling::Keep;
+    expected.package_variant = PackageVariant::Taobao5;
     EXPECT_EQ(controls, expected);
-    EXPECT_EQ(values, (Settings{.download = 1, .failure_handling = 3, .version = 5}));
+    EXPECT_EQ(values, (Settings{.download = 1,
+                                .failure_handling = 3,
+                                .package_variant = PackageVariant::Taobao5}));
 }
 
 TEST(SettingsTest, EnsureKeepsAnExistingFile) {
@@ -73,8 +75,8 @@ TEST(SettingsTest, EnsureKeepsAnExistingFile) {
 TEST(SettingsTest, LoadRulesPerKey) {
     // What the controls look like before the load (as the form sets them up).
     OptionControls form;
-    form.failure_text = "";
-    form.links = LinkHandling::None;
+    form.picture_failure_handling = "";
+    form.link_handling = LinkHandling::None;
     const Settings unset;
 
     struct Case {
@@ -86,25 +88,26 @@ TEST(SettingsTest, LoadRulesPerKey) {
     };
     const auto handling = [](std::string text, int n) {
         return [text, n](OptionControls& c, Settings& v) {
-            c.failure_text = text;
+            c.picture_failure_handling = text;
             v.failure_handling = n;
         };
     };
     const auto links = [](LinkHandling l) {
-        return [l](OptionControls& c, Settings&) { c.links = l; };
+        return [l](OptionControls& c, Settings&) { c.link_handling = l; };
     };
     const auto zly = [](bool ticked) {
         return [ticked](OptionControls& c, Settings&) { c.cut_long_alias = ticked; };
     };
     const auto version = [](bool v4) {
         return [v4](OptionControls& c, Settings& v) {
-            c.version = v4 ? VersionChoice::Taobao4 : VersionChoice::Taobao5;
-            v.version = v4 ? 4 : 5;
+            const PackageVariant variant = v4 ? PackageVariant::Taobao4 : PackageVariant::Taobao5;
+            c.package_variant = variant;
+            v.package_variant = variant;
         };
     };
     const auto download = [](bool on) {
         return [on](OptionControls& c, Settings& v) {
-            c.download_pictures = on;
+            c.download_description_pictures = on;
             v.download = on ? 1 : 0;
         };
     };
@@ -144,13 +147,14 @@ TEST(SettingsTest, LoadRulesPerKey) {
         home.write("options.ini", file_with(c.section, c.key, c.value));
         // Everything else as the default file loads it.
         OptionControls expected = form;
-        expected.download_pictures = true;
-        expected.failure_text = "重新下载 仍失败删除";
-        expected.links = LinkHandling::Keep;
-        expected.version = VersionChoice::Taobao5;
-        Settings expected_values{.download = 1, .failure_handling = 3, .version = 5};
+        expected.download_description_pictures = true;
+        expected.picture_failure_handling = "重新下载 仍失败删除";
+        expected.link_handling = LinkHandling::Keep;
+        expected.package_variant = PackageVariant::Taobao5;
+        Settings expected_values{
+            .download = 1, .failure_handling = 3, .package_variant = PackageVariant::Taobao5};
         if (c.key == "qcl") {
-            expected.links = LinkHandling::None;
+            expected.link_handling = LinkHandling::None;
         }
         c.expect(expected, expected_values);
 
@@ -178,16 +182,16 @@ TEST(SettingsTest, SpecialOptionsMapToTheirBoxes) {
 
 OptionControls all_set() {
     OptionControls controls;
-    controls.download_pictures = false;
-    controls.failure_text = "删除图片";
-    controls.links = LinkHandling::Replace;
+    controls.download_description_pictures = false;
+    controls.picture_failure_handling = "删除图片";
+    controls.link_handling = LinkHandling::Replace;
     controls.link_replacement = "http://例子.cn/店";
     controls.cut_long_alias = true;
     controls.drop_sale_properties = false;
     controls.drop_property_aliases = true;
     controls.remove_promotion_tables = true;
     controls.custom_to_standard = false;
-    controls.version = VersionChoice::Taobao4;
+    controls.package_variant = PackageVariant::Taobao4;
     return controls;
 }
 
@@ -201,7 +205,9 @@ TEST(SettingsTest, SaveWritesInOrderAndKeepsOtherLines) {
     SaveResult result = SaveSettings(ini, all_set(), values, ui);
     EXPECT_EQ(result.outcome, SaveOutcome::Saved);
     EXPECT_TRUE(result.all_written);
-    EXPECT_EQ(values, (Settings{.download = 0, .failure_handling = 2, .version = 4}));
+    EXPECT_EQ(values, (Settings{.download = 0,
+                                .failure_handling = 2,
+                                .package_variant = PackageVariant::Taobao4}));
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].title, "提示");
     EXPECT_EQ(ui.messages()[0].text, "已经保存！");
@@ -225,34 +231,34 @@ TEST(SettingsTest, SaveStopsWithItsMessages) {
         SaveOutcome outcome;
         std::string message;
         std::string file;  // expected file after the save, starting from the default file
-        Settings values;   // expected values, starting from {1, 3, 5}
+        Settings values;   // expected values, starting from {1, 3, 5.X}
     };
     const std::string tail = "\r\nzly=2\r\nxsby=2\r\n[SAVE]\r\ntype=5";
     const Case cases[] = {
         {"empty combo box: only download written",
-         [](OptionControls& c) { c.failure_text.clear(); },
+         [](OptionControls& c) { c.picture_failure_handling.clear(); },
          SaveOutcome::NoFailureHandling,
          "请设置图片下载失败处理方式",
          "[DL_PIC]\r\ndownload=\xBC\xD9\r\ntaobao_only=\xBC\xD9\r\nfall=3\r\nqcl=1\r\nqcllr=" +
              tail,
-         {0, 3, 5}},
+         {0, 3, PackageVariant::Taobao5}},
         {"replace links without an address: qcl written, the rest kept",
          [](OptionControls& c) { c.link_replacement.clear(); },
          SaveOutcome::NoReplacementLink,
          "请填写待替换链接！",
          "[DL_PIC]\r\ndownload=\xBC\xD9\r\ntaobao_only=\xBC\xD9\r\nfall=2\r\nqcl=3\r\nqcllr=" +
              tail,
-         {0, 2, 5}},
+         {0, 2, PackageVariant::Taobao5}},
         {"no link button selected counts as replace",
          [](OptionControls& c) {
-             c.links = LinkHandling::None;
+             c.link_handling = LinkHandling::None;
              c.link_replacement.clear();
          },
          SaveOutcome::NoReplacementLink,
          "请填写待替换链接！",
          "[DL_PIC]\r\ndownload=\xBC\xD9\r\ntaobao_only=\xBC\xD9\r\nfall=2\r\nqcl=3\r\nqcllr=" +
              tail,
-         {0, 2, 5}},
+         {0, 2, PackageVariant::Taobao5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +266,7 @@ TEST(SettingsTest, SaveStopsWithItsMessages) {
         const auto ini = home.write("options.ini", kDefaultBytes);
         OptionControls controls = all_set();
         c.change(controls);
-        Settings values{1, 3, 5};
+        Settings values{1, 3, PackageVariant::Taobao5};
         FakeUi ui;
         EXPECT_EQ(SaveSettings(ini, controls, values, ui).outcome, c.outcome);
         ASSERT_EQ(ui.messages().size(), 1u);
@@ -271,12 +277,41 @@ TEST(SettingsTest, SaveStopsWithItsMessages) {
     }
 }
 
+TEST(SettingsTest, SaveWritesTheVariantAsItsNumber) {
+    struct Case {
+        const char* name;
+        std::optional<PackageVariant> chosen;
+        std::string written;
+        PackageVariant saved;
+    };
+    const Case cases[] = {
+        {"4.X", PackageVariant::Taobao4, "4", PackageVariant::Taobao4},
+        {"5.X", PackageVariant::Taobao5, "5", PackageVariant::Taobao5},
+        {"neither chosen counts as 5.X", std::nullopt, "5", PackageVariant::Taobao5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const auto ini = home.write("options.ini", kDefaultBytes);
+        OptionControls controls = all_set();
+        controls.package_variant = c.chosen;
+        // Start from the other variant, so that the save is seen to set it.
+        Settings values;
+        values.package_variant =
+            c.saved == PackageVariant::Taobao4 ? PackageVariant::Taobao5 : PackageVariant::Taobao4;
+        FakeUi ui;
+        SaveSettings(ini, controls, values, ui);
+        EXPECT_EQ(read_ini_value(ini, "SAVE", "type"), c.written);
+        EXPECT_EQ(values.package_variant, c.saved);
+    }
+}
+
 TEST(SettingsTest, SaveSkipsAnUnknownComboTextAndGoesOn) {
     TempHome home;
     const auto ini = home.write("options.ini", kDefaultBytes);
     OptionControls controls = all_set();
-    controls.failure_text = "别的";
-    Settings values{1, 3, 5};
+    controls.picture_failure_handling = "别的";
+    Settings values{1, 3, PackageVariant::Taobao5};
     FakeUi ui;
     EXPECT_EQ(SaveSettings(ini, controls, values, ui).outcome, SaveOutcome::Saved);
     EXPECT_EQ(read_ini_value(ini, "DL_PIC", "fall"), "3");
@@ -306,15 +341,15 @@ TEST(SettingsTest, SnapshotKeepsSettingsUntilSaved) {
     snapshot.set(controls);
     snapshot.set_settings(values);
 
-    // Switching to 4.X on the page changes the control, not the version of the next package.
-    snapshot.update([](OptionControls& c) { c.version = VersionChoice::Taobao4; });
-    EXPECT_EQ(snapshot.get().version, VersionChoice::Taobao4);
-    EXPECT_EQ(snapshot.settings().version, 5);
+    // Switching to 4.X on the page changes the control, not the variant of the next package.
+    snapshot.update([](OptionControls& c) { c.package_variant = PackageVariant::Taobao4; });
+    EXPECT_EQ(snapshot.get().package_variant, PackageVariant::Taobao4);
+    EXPECT_EQ(snapshot.settings().package_variant, PackageVariant::Taobao5);
 
     FakeUi ui;
     SaveSettings(SettingsPath(home.path()), snapshot.get(), values, ui);
     snapshot.set_settings(values);
-    EXPECT_EQ(snapshot.settings().version, 4);
+    EXPECT_EQ(snapshot.settings().package_variant, PackageVariant::Taobao4);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace tovrel::generation {
 std::string CategoryDoneLogLine(int worker, int row, int total);
 
 /// Fills cateProps, propAlias, inputPids and inputValues from the page's sale values and the
-/// property list over a loaded CategoryData; empties skuProps under option "选择框2" and
-/// propAlias under "选择框3". The options are read when they are used.
+/// property list over a loaded CategoryData; empties skuProps when the sale properties are
+/// dropped and propAlias when their aliases are. The options are read when they are used.
 void MapCategoryProperties(std::string_view category_data, const ItemContext& item,
                            const OptionsSnapshot* options, ItemRecord& record,
                            const std::function<std::string()>& random_pid = {});

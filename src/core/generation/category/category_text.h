@@ -38,7 +38,7 @@ std::string DecodeAliasEntities(std::string_view alias);
 /// An input value with "&quot;" as two apostrophes, "&gt;" as ">" and "&lt;" as "<".
 std::string DecodeInputEntities(std::string_view value);
 
-/// The most GBK bytes of a custom sale-property name under option "选择框1".
+/// The most GBK bytes of a custom sale-property name when long aliases are cut.
 inline constexpr std::size_t kAliasByteLimit = 16;
 
 /// An alias longer than 16 GBK bytes cut the way the listing tool counts: every character

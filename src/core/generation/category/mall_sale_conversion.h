@@ -7,10 +7,10 @@
 
 namespace tovrel::generation {
 
-/// Under option "选择框5", turns custom colour values (when the category's colour property
-/// takes none) and custom size values into the category's standard values throughout
-/// propAlias, cateProps, skuProps and picture; then, always, decodes the entities left in
-/// propAlias and inputValues.
+/// When custom values are to become standard ones, turns custom colour values (when the category's
+/// colour property takes none) and custom size values into the category's standard values
+/// throughout propAlias, cateProps, skuProps and picture; then, always, decodes the entities left
+/// in propAlias and inputValues.
 void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnapshot* options,
                                ItemRecord& record);
 

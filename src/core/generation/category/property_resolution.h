@@ -38,7 +38,7 @@ std::string RandomCustomPid();
 
 /// Resolves every entry of the PropertyList against the category and the page. Entries named
 /// 尺码, 颜色 and 颜色分类 are dropped (the sale values carry them), and so are entries without
-/// a value. Reads option "选择框1" when it shortens an alias.
+/// a value. Reads the option to cut long aliases when it shortens an alias.
 ResolvedProperties ResolvePropertyList(
     std::string_view property_list, std::string_view page, bool mall, CategoryLookup& category,
     const OptionsSnapshot* options,

@@ -8,7 +8,7 @@
 
 namespace tovrel::generation {
 
-/// An alias as written into propAlias: cut to 16 GBK bytes when option "选择框1" is on.
+/// An alias as written into propAlias: cut to 16 GBK bytes when long aliases are cut.
 std::string AliasForOption(std::string_view alias, const OptionsSnapshot* options);
 
 /// The sale-property values shown on the page: returns the SaleValueList ("pid:vid;" in page

@@ -151,8 +151,8 @@ constexpr Column kColumns4[] = {
 static_assert(std::size(kColumns5) == 49);
 static_assert(std::size(kColumns4) == 46);
 
-std::span<const Column> columns(int version) {
-    if (version == 4) {
+std::span<const Column> columns(PackageVariant variant) {
+    if (variant == PackageVariant::Taobao4) {
         return kColumns4;
     }
     return kColumns5;
@@ -171,9 +171,9 @@ std::string joined(std::span<const Column> table, std::string_view Column::*part
 
 }  // namespace
 
-std::string PackageHeader(int version) {
-    const auto table = columns(version);
-    if (version == 4) {
+std::string PackageHeader(PackageVariant variant) {
+    const auto table = columns(variant);
+    if (variant == PackageVariant::Taobao4) {
         return joined(table, &Column::label) + " \r\n";
     }
     // The first line has one field fewer than the rows.
@@ -181,9 +181,10 @@ std::string PackageHeader(int version) {
            joined(table, &Column::name) + "\r\n" + joined(table, &Column::label) + "\r\n";
 }
 
-PackageRow BuildRow(const ItemRecord& record, int version, std::string_view mall_item_host) {
+PackageRow BuildRow(const ItemRecord& record, PackageVariant variant,
+                    std::string_view mall_item_host) {
     PackageRow row;
-    const auto table = columns(version);
+    const auto table = columns(variant);
     row.reserve(table.size());
     for (const auto& column : table) {
         PackageField field;
@@ -210,8 +211,8 @@ PackageRow BuildRow(const ItemRecord& record, int version, std::string_view mall
     return row;
 }
 
-std::size_t column_count(int version) {
-    return columns(version).size();
+std::size_t column_count(PackageVariant variant) {
+    return columns(variant).size();
 }
 
 }  // namespace tovrel::generation

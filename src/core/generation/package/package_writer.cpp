@@ -50,17 +50,17 @@ std::string field_text(const PackageField& field) {
 
 }  // namespace
 
-bool AppendRow(RowsBuffer& rows, const ItemRecord& record, int version,
+bool AppendRow(RowsBuffer& rows, const ItemRecord& record, PackageVariant variant,
                std::string_view mall_item_host) {
     if (record.title.empty()) {
         return false;
     }
-    rows.append(BuildRow(record, version, mall_item_host));
+    rows.append(BuildRow(record, variant, mall_item_host));
     return true;
 }
 
-std::string serialize_package(const RowsBuffer& rows, int version) {
-    std::string bytes = text::Utf8ToGbk(PackageHeader(version));
+std::string serialize_package(const RowsBuffer& rows, PackageVariant variant) {
+    std::string bytes = text::Utf8ToGbk(PackageHeader(variant));
     for (const auto& row : rows.rows()) {
         // Field by field, so that a stray NUL in one value cannot cut off the rest of the file.
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -74,9 +74,9 @@ std::string serialize_package(const RowsBuffer& rows, int version) {
     return bytes;
 }
 
-bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows, int version,
-                        std::string* error) {
-    return platform::replace_file_contents(path, serialize_package(rows, version), error);
+bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows,
+                        PackageVariant variant, std::string* error) {
+    return platform::replace_file_contents(path, serialize_package(rows, variant), error);
 }
 
 }  // namespace tovrel::generation

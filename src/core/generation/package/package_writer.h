@@ -7,6 +7,7 @@
 
 #include "core/generation/item_record.h"
 #include "core/generation/package/rows_buffer.h"
+#include "core/package_variant.h"
 
 namespace tovrel::generation {
 
@@ -14,18 +15,18 @@ namespace tovrel::generation {
 /// the user stopped the run and asked for the finished rows.
 using PostProcessRowsHook = std::function<void(RowsBuffer& rows, bool at_end)>;
 
-/// Builds the record's row for the version and appends it; false, adding nothing, when the
+/// Builds the record's row for the variant and appends it; false, adding nothing, when the
 /// title is empty. mall_item_host is the host of the 4.X item link.
-bool AppendRow(RowsBuffer& rows, const ItemRecord& record, int version,
+bool AppendRow(RowsBuffer& rows, const ItemRecord& record, PackageVariant variant,
                std::string_view mall_item_host);
 
-/// The whole package file as GBK bytes: the version's header, then every row. A character that
+/// The whole package file as GBK bytes: the variant's header, then every row. A character that
 /// GBK lacks becomes "?".
-std::string serialize_package(const RowsBuffer& rows, int version);
+std::string serialize_package(const RowsBuffer& rows, PackageVariant variant);
 
-/// Writes the package of the rows for the version to path, replacing any file of that name.
+/// Writes the package of the rows in the variant to path, replacing any file of that name.
 /// False with a reason in *error when it fails.
-bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows, int version,
-                        std::string* error);
+bool write_package_file(const std::filesystem::path& path, const RowsBuffer& rows,
+                        PackageVariant variant, std::string* error);
 
 }  // namespace tovrel::generation

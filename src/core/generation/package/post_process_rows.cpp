@@ -30,7 +30,7 @@ void remove_tables(RowsBuffer& rows, const ActivityLog& log) {
 
 void handle_links(RowsBuffer& rows, const OptionControls& options, const ActivityLog& log) {
     log.append(kLogLinksStart);
-    if (options.links == LinkHandling::Remove) {
+    if (options.link_handling == LinkHandling::Remove) {
         rows.for_each_html_field(
             [](std::string& field) { field = text::PatternReplace(field, kAnchorPattern, ""); });
     } else {
@@ -53,7 +53,7 @@ void PostProcessRows(RowsBuffer& rows, bool at_end, const OptionControls& option
     if (at_end && options.remove_promotion_tables && rows.contains_ignore_case(kTableMarker)) {
         remove_tables(rows, log);
     }
-    if (options.links == LinkHandling::Keep) {
+    if (options.link_handling == LinkHandling::Keep) {
         return;
     }
     // At the end of a run the test ignores case; on a stop it respects it.

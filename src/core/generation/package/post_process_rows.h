@@ -7,8 +7,9 @@
 #include "core/ui.h"
 
 // The run-wide clean-up of the finished rows just before the package is written: promotion
-// tables removed ("选择框4", at the end of a run only) and links removed or replaced ("单选框3"
-// to "单选框5", "编辑框4"). Each rewrite works inside one description field at a time.
+// tables removed (when that option is on, at the end of a run only) and links removed or
+// pointed at the replacement address, as the link handling says. Each rewrite works inside one
+// description field at a time.
 
 namespace tovrel::generation {
 

@@ -14,7 +14,7 @@
 
 namespace tovrel::generation {
 
-/// What happens to a description picture whose download failed (the combo box "组合框1").
+/// What happens to a description picture whose download failed (the failure-handling list).
 enum class PictureFailureHandling {
     Keep = 1,    ///< "保持不变": the remote address stays
     Delete = 2,  ///< "删除图片": the address is removed

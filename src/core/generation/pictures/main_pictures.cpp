@@ -76,16 +76,19 @@ std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page) {
     return out;
 }
 
-std::string MainPictureEntry(std::string_view name, bool version4, std::size_t position) {
-    return std::string(name) + (version4 ? ":0:" : ":1:") + decimal(position) + ":|;";
+std::string MainPictureEntry(std::string_view name, PackageVariant variant, std::size_t position) {
+    const std::string_view tag = variant == PackageVariant::Taobao4 ? ":0:" : ":1:";
+    return std::string(name) + std::string(tag) + decimal(position) + ":|;";
 }
 
-std::string SalePropertyPictureEntry(std::string_view name, bool version4, std::string_view value) {
-    return std::string(name) + (version4 ? ":1:0:" : ":2:0:") + std::string(value) + "|;";
+std::string SalePropertyPictureEntry(std::string_view name, PackageVariant variant,
+                                     std::string_view value) {
+    const std::string_view tag = variant == PackageVariant::Taobao4 ? ":1:0:" : ":2:0:";
+    return std::string(name) + std::string(tag) + std::string(value) + "|;";
 }
 
 bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
-                          const std::filesystem::path& picture_folder, bool version4,
+                          const std::filesystem::path& picture_folder, PackageVariant variant,
                           PictureNamer& namer, ItemRecord& record) {
     record.picture.clear();
     log_item(job, kLogStart, kLogMainEnd);
@@ -97,7 +100,7 @@ bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
         }
         log_count(job, kLogEach, k, m, kLogMainEach);
         const std::string name = namer.next();
-        record.picture += MainPictureEntry(name, version4, k - 1);
+        record.picture += MainPictureEntry(name, variant, k - 1);
         fetch_to_file(job, addresses[k - 1], picture_file(picture_folder, name));
     }
     log_item(job, kLogDone, kLogMainEnd);
@@ -105,8 +108,8 @@ bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
 }
 
 bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
-                                  const std::filesystem::path& picture_folder, bool version4,
-                                  PictureNamer& namer, ItemRecord& record) {
+                                  const std::filesystem::path& picture_folder,
+                                  PackageVariant variant, PictureNamer& namer, ItemRecord& record) {
     log_item(job, kLogStart, kLogSaleEnd);
     const std::vector<SalePropertyPicture> pictures = SalePropertyPictures(item.page);
     const std::size_t m = pictures.size();
@@ -116,7 +119,7 @@ bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
         }
         log_count(job, kLogEach, k, m, kLogSaleEach);
         const std::string name = namer.next();
-        record.picture += SalePropertyPictureEntry(name, version4, pictures[k - 1].value);
+        record.picture += SalePropertyPictureEntry(name, variant, pictures[k - 1].value);
         fetch_to_file(job, pictures[k - 1].address, picture_file(picture_folder, name));
     }
     log_item(job, kLogDone, kLogSaleEnd);

@@ -9,6 +9,7 @@
 #include "core/generation/item_record.h"
 #include "core/generation/pictures/picture_names.h"
 #include "core/generation/run/item_pipeline.h"
+#include "core/package_variant.h"
 
 // The gallery pictures and the sale-property pictures of an item: downloaded as ".tbi" files
 // into the PictureFolder and listed in the record's picture field.
@@ -28,21 +29,22 @@ struct SalePropertyPicture {
 std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page);
 
 /// A main picture's entry: name + ":1:" (5.X) or ":0:" (4.X) + position + ":|;".
-std::string MainPictureEntry(std::string_view name, bool version4, std::size_t position);
+std::string MainPictureEntry(std::string_view name, PackageVariant variant, std::size_t position);
 
 /// A sale-property picture's entry: name + ":2:0:" (5.X) or ":1:0:" (4.X) + value + "|;".
-std::string SalePropertyPictureEntry(std::string_view name, bool version4, std::string_view value);
+std::string SalePropertyPictureEntry(std::string_view name, PackageVariant variant,
+                                     std::string_view value);
 
 /// Downloads the main pictures, empties the record's picture field first and appends an entry
-/// for each. version4 is the Settings version. False when the run was halted part-way.
+/// for each. variant is the saved one (Settings). False when the run was halted part-way.
 bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
-                          const std::filesystem::path& picture_folder, bool version4,
+                          const std::filesystem::path& picture_folder, PackageVariant variant,
                           PictureNamer& namer, ItemRecord& record);
 
-/// Downloads the sale-property pictures and appends their entries; version4 is the choice of
-/// the radio button "单选框1" at this moment. False when the run was halted part-way.
+/// Downloads the sale-property pictures and appends their entries; variant is the one chosen
+/// on the settings page at this moment, saved or not. False when the run was halted part-way.
 bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
-                                  const std::filesystem::path& picture_folder, bool version4,
-                                  PictureNamer& namer, ItemRecord& record);
+                                  const std::filesystem::path& picture_folder,
+                                  PackageVariant variant, PictureNamer& namer, ItemRecord& record);
 
 }  // namespace tovrel::generation

@@ -16,12 +16,12 @@ void DownloadPictures(const ItemJob& job, const ItemContext& item,
         return;
     }
     PictureNamer namer(record.title, record.num_id);
-    if (!DownloadMainPictures(job, item, picture_folder, settings.version == 4, namer, record)) {
+    if (!DownloadMainPictures(job, item, picture_folder, settings.package_variant, namer, record)) {
         return;
     }
-    // The sale-property entries follow the radio button as it is now, saved or not.
-    const bool sale_version4 = options.get().version == VersionChoice::Taobao4;
-    DownloadSalePropertyPictures(job, item, picture_folder, sale_version4, namer, record);
+    // The sale-property entries follow the variant chosen on the page now, saved or not.
+    const PackageVariant sale_variant = ChosenPackageVariant(options.get());
+    DownloadSalePropertyPictures(job, item, picture_folder, sale_variant, namer, record);
 }
 
 }  // namespace tovrel::generation

@@ -131,9 +131,9 @@ void GenerationRun::worker(int number) {
             std::lock_guard lock(m_lock);
             stopped = m_state.stopped;
             if (!stopped) {
-                outcome.success =
-                    AppendRow(m_state.rows, result.record, m_setup.options.settings().version,
-                              m_setup.endpoints.MallItemHost);
+                outcome.success = AppendRow(m_state.rows, result.record,
+                                            m_setup.options.settings().package_variant,
+                                            m_setup.endpoints.MallItemHost);
                 if (outcome.success) {
                     ++m_state.successes;
                     m_state.written.push_back(index);
@@ -217,7 +217,8 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
     }
     const auto file = m_setup.path.file();
     std::string error;
-    if (!write_package_file(file, m_state.rows, m_setup.options.settings().version, &error)) {
+    if (!write_package_file(file, m_state.rows, m_setup.options.settings().package_variant,
+                            &error)) {
         log.append({kLogWriteFailed, error});
         m_setup.ui.show_message(kRunMessageTitle, kWriteFailedText);
         return false;

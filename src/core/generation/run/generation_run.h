@@ -31,7 +31,7 @@ struct RunSetup {
     itemlist::ItemList& list;
     PackagePath& path;                  ///< the chosen package path; none: the default
     const shell::CredentialPool& pool;  ///< read-only while the run goes on
-    const OptionsSnapshot& options;     ///< Settings (package version) and option controls
+    const OptionsSnapshot& options;     ///< Settings (package variant) and option controls
     ItemPipeline& pipeline;             ///< the per-item work
     web::CookieStore& cookies;          ///< the program's cookie store, for the item steps
     const web::Endpoints& endpoints;    ///< outside hosts (MallItemHost for the 4.X item link)

@@ -211,11 +211,11 @@ TEST(CategoryMapping, OptionsAreReadWhenUsed) {
         std::string alias, sku;
     };
     const Case cases[] = {
-        {"选择框1 cuts aliases over 16 bytes", &OptionControls::cut_long_alias,
+        {"cutting long aliases cuts them over 16 bytes", &OptionControls::cut_long_alias,
          "1627207:1:aaaaaaaa;1627207:2:" + sixteen + ";1627207:3:红色ABabcd;", "1:2::1627207:1;"},
-        {"选择框2 drops the SKUs", &OptionControls::drop_sale_properties,
+        {"dropping sale properties drops the SKUs", &OptionControls::drop_sale_properties,
          "1627207:1:" + twenty + ";1627207:2:" + sixteen + ";1627207:3:红色ＡＢabcdefghi;", ""},
-        {"选择框3 drops the aliases", &OptionControls::drop_property_aliases, "",
+        {"dropping aliases empties them", &OptionControls::drop_property_aliases, "",
          "1:2::1627207:1;"},
         {"no option", nullptr,
          "1627207:1:" + twenty + ";1627207:2:" + sixteen + ";1627207:3:红色ＡＢabcdefghi;",

@@ -9,6 +9,13 @@
 namespace tovrel::generation {
 namespace {
 
+constexpr PackageVariant kFourX = PackageVariant::Taobao4;
+constexpr PackageVariant kFiveX = PackageVariant::Taobao5;
+
+std::string label(PackageVariant variant) {
+    return variant == kFourX ? "4.X" : "5.X";
+}
+
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
     std::vector<std::string> parts;
     std::size_t at = 0;
@@ -45,7 +52,7 @@ ItemRecord full_record() {
 }
 
 TEST(PackageHeader, FiveXHasVersionLineAndTwoNameLinesOfEveryColumn) {
-    const auto lines = split(PackageHeader(5), "\r\n");
+    const auto lines = split(PackageHeader(kFiveX), "\r\n");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[0], "version 1.00" + std::string(47, ','));
@@ -59,7 +66,7 @@ TEST(PackageHeader, FiveXHasVersionLineAndTwoNameLinesOfEveryColumn) {
 }
 
 TEST(PackageHeader, FourXIsOneLineEndingInASpace) {
-    const auto header = PackageHeader(4);
+    const auto header = PackageHeader(kFourX);
     EXPECT_TRUE(header.ends_with(",宝贝编号,数字ID,宝贝链接 \r\n"));
     EXPECT_TRUE(header.starts_with("宝贝名称,宝贝类目,店铺类目,新旧程度,"));
     EXPECT_EQ(header.find("\r\n"), header.size() - 2);
@@ -69,54 +76,54 @@ TEST(PackageHeader, FourXIsOneLineEndingInASpace) {
 TEST(BuildRow, EveryRowHasOneFieldPerColumn) {
     struct Case {
         const char* name;
-        int version;
+        PackageVariant variant;
         ItemRecord record;
         std::size_t fields;
     };
     const Case cases[] = {
-        {"5.X full", 5, full_record(), 49},
-        {"5.X empty", 5, ItemRecord{}, 49},
-        {"4.X full", 4, full_record(), 46},
-        {"4.X empty", 4, ItemRecord{}, 46},
+        {"5.X full", kFiveX, full_record(), 49},
+        {"5.X empty", kFiveX, ItemRecord{}, 49},
+        {"4.X full", kFourX, full_record(), 46},
+        {"4.X empty", kFourX, ItemRecord{}, 46},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BuildRow(c.record, c.version, "m.example").size(), c.fields);
-        EXPECT_EQ(column_count(c.version), c.fields);
+        EXPECT_EQ(BuildRow(c.record, c.variant, "m.example").size(), c.fields);
+        EXPECT_EQ(column_count(c.variant), c.fields);
     }
 }
 
 TEST(BuildRow, ValuesConstantsAndQuotingFollowTheColumnTables) {
     struct Case {
-        int version;
+        PackageVariant variant;
         std::size_t column;  // counted from 1
         const char* text;
         bool quoted;
     };
     // clang-format off
     const Case cases[] = {
-        {5,  1, "杯",           true},  {4,  1, "杯",           true},
-        {5,  2, "50002809",     false}, {4,  2, "50002809",     false},
-        {5,  3, "",             true},  {4,  3, "",             true},
-        {5,  4, "1",            false}, {4,  4, "0",            false},
-        {5,  7, "1",            false}, {4,  7, "1",            true},
-        {5, 11, "7",            false}, {4, 11, "7",            false},
-        {5, 19, "0",            false}, {4, 22, "1",            false},
-        {5, 20, "",             true},  {4, 23, "",             true},
-        {5, 26, "200",          false}, {4, 33, "200",          false},
-        {5, 29, "p:1:0:|;",     true},  {4, 36, "p:1:0:|;",     true},
-        {5, 35, "1:2:银;",      true},  {4, 42, "1:2:银;;",     true},
-        {5, 37, "42",           false}, {4, 44, "42",           true},
-        {5, 44, "mix:水;",      false}, {4, 45, "42",           false},
-        {5, 49, "卖点",         true},
-        {4, 46, "http://m.example/item.htm?id=42&", true},
+        {kFiveX,  1, "杯",           true},  {kFourX,  1, "杯",           true},
+        {kFiveX,  2, "50002809",     false}, {kFourX,  2, "50002809",     false},
+        {kFiveX,  3, "",             true},  {kFourX,  3, "",             true},
+        {kFiveX,  4, "1",            false}, {kFourX,  4, "0",            false},
+        {kFiveX,  7, "1",            false}, {kFourX,  7, "1",            true},
+        {kFiveX, 11, "7",            false}, {kFourX, 11, "7",            false},
+        {kFiveX, 19, "0",            false}, {kFourX, 22, "1",            false},
+        {kFiveX, 20, "",             true},  {kFourX, 23, "",             true},
+        {kFiveX, 26, "200",          false}, {kFourX, 33, "200",          false},
+        {kFiveX, 29, "p:1:0:|;",     true},  {kFourX, 36, "p:1:0:|;",     true},
+        {kFiveX, 35, "1:2:银;",      true},  {kFourX, 42, "1:2:银;;",     true},
+        {kFiveX, 37, "42",           false}, {kFourX, 44, "42",           true},
+        {kFiveX, 44, "mix:水;",      false}, {kFourX, 45, "42",           false},
+        {kFiveX, 49, "卖点",         true},
+        {kFourX, 46, "http://m.example/item.htm?id=42&", true},
     };
     // clang-format on
-    const auto row5 = BuildRow(full_record(), 5, "m.example");
-    const auto row4 = BuildRow(full_record(), 4, "m.example");
+    const auto row5 = BuildRow(full_record(), kFiveX, "m.example");
+    const auto row4 = BuildRow(full_record(), kFourX, "m.example");
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.version) + ".X column " + std::to_string(c.column));
-        const auto& field = (c.version == 5 ? row5 : row4).at(c.column - 1);
+        SCOPED_TRACE(label(c.variant) + " column " + std::to_string(c.column));
+        const auto& field = (c.variant == kFiveX ? row5 : row4).at(c.column - 1);
         EXPECT_EQ(field.text, c.text);
         EXPECT_EQ(field.quoted, c.quoted);
     }
@@ -126,12 +133,12 @@ TEST(BuildRow, OnlyTheDescriptionsAreMarkedAsHtmlAndValuesAreNotEscapedHere) {
     ItemRecord record = full_record();
     record.title = "5\"屏";
     const struct {
-        int version;
+        PackageVariant variant;
         std::vector<std::size_t> html;  // counted from 1
-    } cases[] = {{5, {21, 48}}, {4, {25}}};
+    } cases[] = {{kFiveX, {21, 48}}, {kFourX, {25}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.version);
-        const auto row = BuildRow(record, c.version, "m.example");
+        SCOPED_TRACE(label(c.variant));
+        const auto row = BuildRow(record, c.variant, "m.example");
         std::vector<std::size_t> html;
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (row[i].html) {
@@ -146,7 +153,7 @@ TEST(BuildRow, OnlyTheDescriptionsAreMarkedAsHtmlAndValuesAreNotEscapedHere) {
 }
 
 TEST(BuildRow, EmptyFourXAliasIsASemicolon) {
-    const auto row = BuildRow(ItemRecord{}, 4, "m.example");
+    const auto row = BuildRow(ItemRecord{}, kFourX, "m.example");
     EXPECT_EQ(row[41].text, ";");
     EXPECT_TRUE(row[41].quoted);
 }

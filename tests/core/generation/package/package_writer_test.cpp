@@ -24,6 +24,8 @@ using test::read_fixture;
 using test::TempHome;
 
 constexpr std::string_view kMallHost = "detail.tmall.com";
+constexpr PackageVariant kFourX = PackageVariant::Taobao4;
+constexpr PackageVariant kFiveX = PackageVariant::Taobao5;
 
 // The two items that tests/fixtures/packages/two-items-*.csv were written for.
 ItemRecord full_item() {
@@ -55,10 +57,10 @@ ItemRecord bare_item() {
     return r;
 }
 
-RowsBuffer fixture_rows(int version) {
+RowsBuffer fixture_rows(PackageVariant variant) {
     RowsBuffer rows;
-    EXPECT_TRUE(AppendRow(rows, full_item(), version, kMallHost));
-    EXPECT_TRUE(AppendRow(rows, bare_item(), version, kMallHost));
+    EXPECT_TRUE(AppendRow(rows, full_item(), variant, kMallHost));
+    EXPECT_TRUE(AppendRow(rows, bare_item(), variant, kMallHost));
     return rows;
 }
 
@@ -66,8 +68,8 @@ RowsBuffer fixture_rows(int version) {
 std::string written_fields(std::vector<PackageField> fields) {
     RowsBuffer rows;
     rows.append(std::move(fields));
-    const auto bytes = serialize_package(rows, 5);
-    const auto header = text::Utf8ToGbk(PackageHeader(5)).size();
+    const auto bytes = serialize_package(rows, kFiveX);
+    const auto header = text::Utf8ToGbk(PackageHeader(kFiveX)).size();
     return bytes.substr(header, bytes.size() - header - 2);
 }
 
@@ -81,15 +83,15 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
 
 TEST(PackageWriter, WritesByteExactPackagesOfBothVariants) {
     const struct {
-        int version;
+        PackageVariant variant;
         const char* fixture;
-    } cases[] = {{5, "packages/two-items-5x.csv"}, {4, "packages/two-items-4x.csv"}};
+    } cases[] = {{kFiveX, "packages/two-items-5x.csv"}, {kFourX, "packages/two-items-4x.csv"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         TempHome home;
         const auto path = home.path() / "shop.csv";
         std::string error;
-        ASSERT_TRUE(write_package_file(path, fixture_rows(c.version), c.version, &error)) << error;
+        ASSERT_TRUE(write_package_file(path, fixture_rows(c.variant), c.variant, &error)) << error;
         const auto expected = read_fixture(c.fixture);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(read_file(path), expected);
@@ -98,10 +100,10 @@ TEST(PackageWriter, WritesByteExactPackagesOfBothVariants) {
 }
 
 TEST(PackageWriter, HeaderIsGbkWithoutByteOrderMark) {
-    const auto bytes = serialize_package(RowsBuffer{}, 4);
+    const auto bytes = serialize_package(RowsBuffer{}, kFourX);
     // "宝贝名称," in GBK.
     EXPECT_EQ(bytes.substr(0, 9), "\xB1\xA6\xB1\xB4\xC3\xFB\xB3\xC6,");
-    EXPECT_EQ(text::GbkToUtf8(bytes), PackageHeader(4));
+    EXPECT_EQ(text::GbkToUtf8(bytes), PackageHeader(kFourX));
 }
 
 TEST(PackageWriter, FieldsAreQuotedAndMarkersBecomeQuotes) {
@@ -132,10 +134,10 @@ TEST(PackageWriter, AppendRowSkipsAnItemWithoutTitle) {
     RowsBuffer rows;
     ItemRecord untitled = full_item();
     untitled.title.clear();
-    EXPECT_FALSE(AppendRow(rows, untitled, 5, kMallHost));
+    EXPECT_FALSE(AppendRow(rows, untitled, kFiveX, kMallHost));
     EXPECT_TRUE(rows.empty());
-    EXPECT_EQ(serialize_package(rows, 5), text::Utf8ToGbk(PackageHeader(5)));
-    EXPECT_TRUE(AppendRow(rows, bare_item(), 5, kMallHost));
+    EXPECT_EQ(serialize_package(rows, kFiveX), text::Utf8ToGbk(PackageHeader(kFiveX)));
+    EXPECT_TRUE(AppendRow(rows, bare_item(), kFiveX, kMallHost));
     EXPECT_EQ(rows.size(), 1u);
 }
 
@@ -146,29 +148,29 @@ TEST(PackageWriter, UnclosedTableInOneDescriptionLeavesOtherFieldsAlone) {
     ItemRecord second = bare_item();
     second.title = "second";
     second.description = "<table><tr><td>ad</td></tr></table>keep";
-    ASSERT_TRUE(AppendRow(rows, first, 5, kMallHost));
-    ASSERT_TRUE(AppendRow(rows, second, 5, kMallHost));
+    ASSERT_TRUE(AppendRow(rows, first, kFiveX, kMallHost));
+    ASSERT_TRUE(AppendRow(rows, second, kFiveX, kMallHost));
     const std::regex promotion_table(R"(<TABLE[\s>][\s\S]*?</TABLE>)", std::regex::icase);
 
     // Over the whole text the pattern would run from the first row into the second.
-    const auto whole = text::GbkToUtf8(serialize_package(rows, 5));
+    const auto whole = text::GbkToUtf8(serialize_package(rows, kFiveX));
     ASSERT_EQ(std::regex_replace(whole, promotion_table, "").find("\"second\""), std::string::npos);
 
     ASSERT_TRUE(rows.contains_ignore_case("TABLE"));
     rows.for_each_html_field(
         [&](std::string& text) { text = std::regex_replace(text, promotion_table, ""); });
     RowsBuffer expected;
-    ASSERT_TRUE(AppendRow(expected, first, 5, kMallHost));
+    ASSERT_TRUE(AppendRow(expected, first, kFiveX, kMallHost));
     second.description = "keep";
-    ASSERT_TRUE(AppendRow(expected, second, 5, kMallHost));
-    EXPECT_EQ(serialize_package(rows, 5), serialize_package(expected, 5));
+    ASSERT_TRUE(AppendRow(expected, second, kFiveX, kMallHost));
+    EXPECT_EQ(serialize_package(rows, kFiveX), serialize_package(expected, kFiveX));
 }
 
 TEST(PackageWriter, ReplacesAnOlderFile) {
     TempHome home;
     const auto path = home.write("shop.csv", std::string(10000, 'x'));
     std::string error;
-    ASSERT_TRUE(write_package_file(path, fixture_rows(4), 4, &error)) << error;
+    ASSERT_TRUE(write_package_file(path, fixture_rows(kFourX), kFourX, &error)) << error;
     EXPECT_EQ(read_file(path), read_fixture("packages/two-items-4x.csv"));
     EXPECT_EQ(folder_entries(home.path()), std::vector<std::string>{"shop.csv"});
 }
@@ -187,7 +189,7 @@ TEST(PackageWriter, FailedWritesReportFalseAndLeaveNoFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_FALSE(write_package_file(c.path, fixture_rows(5), 5, &error));
+        EXPECT_FALSE(write_package_file(c.path, fixture_rows(kFiveX), kFiveX, &error));
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(folder_entries(home.path()), std::vector<std::string>{"taken.csv"});
@@ -203,7 +205,7 @@ TEST(PackageWriter, ReadOnlyFolderReportsFalse) {
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     std::string error;
-    EXPECT_FALSE(write_package_file(folder / "shop.csv", fixture_rows(5), 5, &error));
+    EXPECT_FALSE(write_package_file(folder / "shop.csv", fixture_rows(kFiveX), kFiveX, &error));
     EXPECT_FALSE(error.empty());
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(folder));
@@ -220,7 +222,7 @@ TEST(PackageWriter, OlderFileSurvivesAWriteThatRunsOutOfSpace) {
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool written = write_package_file(path, fixture_rows(5), 5, &error);
+    const bool written = write_package_file(path, fixture_rows(kFiveX), kFiveX, &error);
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 

@@ -33,7 +33,7 @@ std::vector<std::string> descriptions_of(const RowsBuffer& rows) {
 OptionControls options(bool tables, LinkHandling links, std::string replacement = "") {
     OptionControls o;
     o.remove_promotion_tables = tables;
-    o.links = links;
+    o.link_handling = links;
     o.link_replacement = std::move(replacement);
     return o;
 }
@@ -163,7 +163,7 @@ TEST(PostProcessRows, TheHookReadsTheOptionsWhenThePackageIsWritten) {
     snapshot.set(options(false, LinkHandling::Keep));
     const PostProcessRowsHook hook = MakePostProcessRowsHook(snapshot, ui);
     snapshot.update([](OptionControls& o) {
-        o.links = LinkHandling::Replace;
+        o.link_handling = LinkHandling::Replace;
         o.link_replacement = "http://late/";
     });
     RowsBuffer rows = rows_of({"<a href=\"\"x\"\">t</a>"});

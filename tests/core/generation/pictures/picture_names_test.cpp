@@ -111,11 +111,12 @@ TEST(PictureNames, PictureEntries) {
     std::string picture;
     const char* names[] = {"a", "b", "c", "d", "e"};
     for (std::size_t k = 0; k < 3; ++k)
-        picture += MainPictureEntry(names[k], false, k);
-    picture += SalePropertyPictureEntry(names[3], false, "1627207:11");
-    picture += SalePropertyPictureEntry(names[4], false, "1627207:12");
+        picture += MainPictureEntry(names[k], PackageVariant::Taobao5, k);
+    picture += SalePropertyPictureEntry(names[3], PackageVariant::Taobao5, "1627207:11");
+    picture += SalePropertyPictureEntry(names[4], PackageVariant::Taobao5, "1627207:12");
     EXPECT_EQ(picture, "a:1:0:|;b:1:1:|;c:1:2:|;d:2:0:1627207:11|;e:2:0:1627207:12|;");
-    EXPECT_EQ(MainPictureEntry("a", true, 1) + SalePropertyPictureEntry("d", true, "1:2"),
+    EXPECT_EQ(MainPictureEntry("a", PackageVariant::Taobao4, 1) +
+                  SalePropertyPictureEntry("d", PackageVariant::Taobao4, "1:2"),
               "a:0:1:|;d:1:0:1:2|;");
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,9 +39,9 @@ protected:
     }
 
     void run(ItemRecord& record, const ItemContext& item, Settings settings,
-             VersionChoice radio = VersionChoice::Taobao5) {
+             std::optional<PackageVariant> radio = PackageVariant::Taobao5) {
         options.set_settings(settings);
-        options.update([radio](OptionControls& o) { o.version = radio; });
+        options.update([radio](OptionControls& o) { o.package_variant = radio; });
         const ItemJob job{record.num_id,      1, 2, 4, nullptr, control, sim.context(),
                           ActivityLog(sim.ui)};
         DownloadPictures(job, item, folder, options, record);
@@ -112,7 +113,7 @@ TEST_F(PicturesTest, DescriptionPassesAndFailureHandling) {
                              "\"\"></table>";
         record.wireless_desc =
             "<wapDesc><img>http://" + junk + "</img><img>http://" + empty + "</img></wapDesc>";
-        run(record, ItemContext{}, Settings{1, c.handling, 5});
+        run(record, ItemContext{}, Settings{1, c.handling, PackageVariant::Taobao5});
 
         const std::filesystem::path title_folder = folder / ("测试标题" + k);
         const std::filesystem::path good_file = title_folder / (text::ShortMd5(good) + ".jpg");
@@ -170,7 +171,7 @@ TEST_F(PicturesTest, EntityInAnAddressAndAPictureUsedTwice) {
     record.title = "实体";
     record.description = "<img src=\"\"http://" + with_entity + "\"\"><img src=\"\"http://" +
                          twice + "\"\"><IMG alt=\"\"x\"\" src=\"\"http://" + twice + "\"\">";
-    run(record, ItemContext{}, Settings{1, 2, 5});
+    run(record, ItemContext{}, Settings{1, 2, PackageVariant::Taobao5});
     const std::filesystem::path file = folder / "实体" / (text::ShortMd5(with_entity) + ".jpg");
     EXPECT_EQ(record.description, "<img src=\"\"" + FileUrl(file) +
                                       "\"\"><img src=\"\"\"\"><IMG alt=\"\"x\"\" src=\"\"\"\">");
@@ -194,7 +195,7 @@ TEST_F(PicturesTest, AnEmptyAddressLeavesTheOtherAddressesAlone) {
         record.description = "<img src=\"\"http://\"\">" + link + "<img src=\"\"http://" + good +
                              "\"\"><table background=\"\"http://\"\"></table>";
         record.wireless_desc = "<wapDesc><img>http://</img><txt>http://m.example/</txt></wapDesc>";
-        run(record, ItemContext{}, Settings{1, handling, 5});
+        run(record, ItemContext{}, Settings{1, handling, PackageVariant::Taobao5});
 
         const std::filesystem::path file = folder / "空地址" / (text::ShortMd5(good) + ".jpg");
         EXPECT_EQ(record.description, "<img src=\"\"http://\"\">" + link + "<img src=\"\"" +
@@ -219,7 +220,7 @@ TEST_F(PicturesTest, TitleFolderStaysInsideThePictureFolder) {
         ItemRecord record;
         record.title = c.title;
         record.description = "<img src=\"\"http://" + good + "\"\">";
-        run(record, ItemContext{}, Settings{1, 1, 5});
+        run(record, ItemContext{}, Settings{1, 1, PackageVariant::Taobao5});
         EXPECT_EQ(test::read_file(c.expected / (text::ShortMd5(good) + ".png")),
                   marketsim::tiny_png());
     }
@@ -232,7 +233,7 @@ TEST_F(PicturesTest, MainAndSalePropertyPictures) {
         const char* name;
         const char* id;
         Settings settings;
-        VersionChoice radio;
+        std::optional<PackageVariant> radio;
         std::size_t mains;
         const char* main_tag;
         const char* sale_tag;
@@ -240,16 +241,22 @@ TEST_F(PicturesTest, MainAndSalePropertyPictures) {
     const Case cases[] = {
         {"5.X ordinary, flag off",
          "520000000001",
-         {0, 3, 5},
-         VersionChoice::Taobao5,
+         {0, 3, PackageVariant::Taobao5},
+         PackageVariant::Taobao5,
          3,
          ":1:",
          ":2:0:"},
-        {"4.X mall", "530000000001", {1, 3, 4}, VersionChoice::Taobao4, 2, ":0:", ":1:0:"},
+        {"4.X mall",
+         "530000000001",
+         {1, 3, PackageVariant::Taobao4},
+         PackageVariant::Taobao4,
+         2,
+         ":0:",
+         ":1:0:"},
         {"saved 5.X, radio at 4.X",
          "520000000001",
-         {1, 3, 5},
-         VersionChoice::Taobao4,
+         {1, 3, PackageVariant::Taobao5},
+         PackageVariant::Taobao4,
          3,
          ":1:",
          ":1:0:"},

@@ -151,7 +151,8 @@ struct Rig {
     std::unique_ptr<GenerationRun> run;
 
     Rig() {
-        options.set_settings({.download = 0, .failure_handling = 1, .version = 5});
+        options.set_settings(
+            {.download = 0, .failure_handling = 1, .package_variant = PackageVariant::Taobao5});
         run = std::make_unique<GenerationRun>(RunSetup{.ui = ui,
                                                        .list = list,
                                                        .path = path,

@@ -84,7 +84,8 @@ TEST_P(StopDuringTransfers, StopReturnsAtOnceAndTheRunEnds) {
     PackagePath path;
     ASSERT_TRUE(path.choose((sim.home.path() / "shop.csv").string(), sim.ui));
     OptionsSnapshot options;
-    options.set_settings({.download = 1, .failure_handling = 1, .version = 5});
+    options.set_settings(
+        {.download = 1, .failure_handling = 1, .package_variant = PackageVariant::Taobao5});
     StandardItemPipeline pipeline;
     GenerationRun run(RunSetup{.ui = sim.ui,
                                .list = list,
