@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QLabel;
+class QProgressBar;
+
 namespace tovrel::gui {
 
 /// The start-up window: a picture, a status line and a progress bar (0 to 100).
@@ -11,7 +14,12 @@ public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
     void set_status(const QString& text);
+    /// Values outside 0 to 100 are held at the ends.
     void set_progress(int percent);
+
+private:
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
 };
 
 }  // namespace tovrel::gui
