@@ -106,6 +106,7 @@ void CompletionWindow::show_failures() {
 
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->insertWidget(layout->count() - 1, m_failure_panel, 1);
+    m_failure_panel->show();
     resize(size().expandedTo(kSizeWithFailures));
 }
 

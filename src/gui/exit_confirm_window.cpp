@@ -20,7 +20,7 @@ ExitConfirmWindow::ExitConfirmWindow(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     icon->setObjectName(QStringLiteral("图标"));
-    message->addWidget(icon, 0, Qt::AlignTop);
+    message->addWidget(icon);
     auto* text = new QLabel(QStringLiteral("你是否确定退出程序！"), this);
     text->setObjectName(QStringLiteral("退出提示"));
     message->addWidget(text, 1);

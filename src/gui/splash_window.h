@@ -13,6 +13,7 @@ class SplashWindow : public QWidget {
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
+    /// Shows a line of start-up progress under the picture.
     void set_status(const QString& text);
     /// Values outside 0 to 100 are held at the ends.
     void set_progress(int percent);
