@@ -1,17 +1,277 @@
 #include "gui/settings_page.h"
 
-#include <utility>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
+#include "core/shell/settings.h"
+#include "core/ui.h"
+#include "gui/dialogs.h"
 #include "gui/form_names.h"
+#include "gui/gui_ui.h"
 
 namespace tovrel::gui {
+namespace {
+
+struct CheckOption {
+    const char* form_name;
+    const char* caption;
+    bool OptionControls::*field;
+};
+
+struct LinkOption {
+    const char* form_name;
+    const char* caption;
+    LinkHandling handling;
+};
+
+struct VersionOption {
+    const char* form_name;
+    const char* caption;
+    VersionChoice version;
+};
+
+// clang-format off
+// The special options, one per line in the order the page shows them.
+constexpr CheckOption kSpecialOptions[] = {
+    {"选择框5", "天猫自定义销售属性自动转标准属性（默认不勾选，适用天猫宝贝有自定义属性时复制上传到C店情况）",
+     &OptionControls::custom_to_standard},
+    {"选择框4", "去除促销表格（默认不勾选，有时会将本来需要的内容去掉，请注意）",
+     &OptionControls::remove_promotion_tables},
+    {"选择框1", "自定义销售属性名超16字符之外的去掉（默认不勾选，适用天猫宝贝上传到淘宝的情况）",
+     &OptionControls::cut_long_alias},
+    {"选择框2", "去除销售属性（默认不勾选，适用于天猫部分化妆品采集上传到C店的情况）",
+     &OptionControls::drop_sale_properties},
+    {"选择框3", "去除销售属性别名（默认不勾选，适用于天猫部分汽车用品采集上传到C店的情况）",
+     &OptionControls::drop_property_aliases},
+};
+
+// The link buttons in the frame, first line then second line.
+constexpr LinkOption kLinkOptions[] = {
+    {"单选框5", "不处理描述中的超链接",   LinkHandling::Keep},
+    {"单选框4", "自动去除描述中超链接",   LinkHandling::Remove},
+    {"单选框3", "将描述中超链接替换为：", LinkHandling::Replace},
+};
+
+constexpr VersionOption kVersionOptions[] = {
+    {"单选框1", "生成淘宝助理4.X数据", VersionChoice::Taobao4},
+    {"单选框2", "生成淘宝助理5.X数据", VersionChoice::Taobao5},
+};
+// clang-format on
+
+static_assert(std::size(kSpecialOptions) == 5, "one box of the page per special option");
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// Collects what the save wants to show; the page shows it on its own thread afterwards.
+class MessageRecorder : public Ui {
+public:
+    void append_log(std::string_view) override {}
+    void show_message(std::string_view title, std::string_view text) override {
+        messages.emplace_back(std::string(title), std::string(text));
+    }
+    std::vector<std::pair<std::string, std::string>> messages;
+};
+
+// Selects the button of the id in an exclusive group, or clears the group for -1.
+void select_in_group(QButtonGroup* group, int id) {
+    if (QAbstractButton* button = group->button(id)) {
+        button->setChecked(true);
+        return;
+    }
+    if (QAbstractButton* checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+}  // namespace
 
 SettingsPage::SettingsPage(OptionsSnapshot& options, std::filesystem::path settings_file,
                            QWidget* parent)
     : QWidget(parent), m_options(options), m_settings_file(std::move(settings_file)) {
     set_form_name(this, QStringLiteral("宝贝采集设置"));
+    // One writer thread: saves run in the order of the clicks and never overlap in the file.
+    m_writer.setMaxThreadCount(1);
+    build_controls();
+    connect_changes();
 }
 
-void SettingsPage::load() {}
+void SettingsPage::build_controls() {
+    auto* page = new QVBoxLayout(this);
+
+    page->addWidget(heading(QStringLiteral("图片选项"), this));
+    auto* pictures = new QHBoxLayout;
+    m_download = new QCheckBox(QStringLiteral("下载描述图片("), this);
+    set_form_name(m_download, QStringLiteral("选择框6"), m_download->text());
+    pictures->addWidget(m_download);
+    pictures->addWidget(new QLabel(QStringLiteral("描述图片下载失败处理方式："), this));
+    m_failure = new QComboBox(this);
+    for (std::string_view item : shell::kFailureHandlingItems)
+        m_failure->addItem(qt_text(item));
+    // The form shows no choice until the settings are loaded, so a save before that asks for
+    // one.
+    m_failure->setCurrentIndex(-1);
+    set_form_name(m_failure, QStringLiteral("组合框1"), QStringLiteral("描述图片下载失败处理方式"));
+    pictures->addWidget(m_failure);
+    pictures->addWidget(new QLabel(QStringLiteral("建议选择带删除的选项）"), this));
+    pictures->addStretch();
+    page->addLayout(pictures);
+
+    page->addWidget(heading(QStringLiteral("去超链接"), this));
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    set_form_name(frame, QStringLiteral("外形框2"), QStringLiteral("去超链接"));
+    auto* links = new QGridLayout(frame);
+    m_links = new QButtonGroup(this);
+    for (std::size_t i = 0; i < std::size(kLinkOptions); ++i) {
+        const LinkOption& option = kLinkOptions[i];
+        auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
+        set_form_name(button, QString::fromUtf8(option.form_name), button->text());
+        m_links->addButton(button, static_cast<int>(option.handling));
+        links->addWidget(button, static_cast<int>(i / 2), static_cast<int>(i % 2));
+    }
+    m_link_replacement = new QLineEdit(frame);
+    set_form_name(m_link_replacement, QStringLiteral("编辑框4"), QStringLiteral("待替换链接"));
+    links->addWidget(m_link_replacement, 1, 1);
+    links->setColumnStretch(1, 1);
+    page->addWidget(frame);
+
+    page->addWidget(heading(QStringLiteral("特殊选项"), this));
+    for (std::size_t i = 0; i < std::size(kSpecialOptions); ++i) {
+        const CheckOption& option = kSpecialOptions[i];
+        m_special[i] = new QCheckBox(QString::fromUtf8(option.caption), this);
+        set_form_name(m_special[i], QString::fromUtf8(option.form_name), m_special[i]->text());
+        page->addWidget(m_special[i]);
+    }
+
+    page->addWidget(heading(QStringLiteral("生成选项"), this));
+    auto* versions = new QHBoxLayout;
+    m_versions = new QButtonGroup(this);
+    for (const VersionOption& option : kVersionOptions) {
+        auto* button = new QRadioButton(QString::fromUtf8(option.caption), this);
+        set_form_name(button, QString::fromUtf8(option.form_name), button->text());
+        m_versions->addButton(button, static_cast<int>(option.version));
+        versions->addWidget(button);
+    }
+    versions->addStretch();
+    page->addLayout(versions);
+
+    page->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    m_save = new QPushButton(QStringLiteral("保存配置"), this);
+    set_form_name(m_save, QStringLiteral("保存配置"), m_save->text());
+    bottom->addWidget(m_save);
+    page->addLayout(bottom);
+}
+
+// Each control writes its own option into the snapshot the moment it changes, so the next item
+// a worker takes already sees it; the three copied values change only on load and save.
+void SettingsPage::connect_changes() {
+    connect(m_download, &QCheckBox::toggled, this, [this](bool on) {
+        m_options.update([on](OptionControls& c) { c.download_pictures = on; });
+    });
+    connect(m_failure, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        m_options.update(
+            [value = text.toStdString()](OptionControls& c) { c.failure_text = value; });
+    });
+    connect(m_links, &QButtonGroup::idToggled, this, [this](int, bool) {
+        const int id = m_links->checkedId();
+        const LinkHandling links = id < 0 ? LinkHandling::None : static_cast<LinkHandling>(id);
+        m_options.update([links](OptionControls& c) { c.links = links; });
+    });
+    connect(m_link_replacement, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_options.update(
+            [value = text.toStdString()](OptionControls& c) { c.link_replacement = value; });
+    });
+    for (std::size_t i = 0; i < m_special.size(); ++i) {
+        connect(m_special[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            m_options.update(
+                [field = kSpecialOptions[i].field, on](OptionControls& c) { c.*field = on; });
+        });
+    }
+    connect(m_versions, &QButtonGroup::idToggled, this, [this](int, bool) {
+        const int id = m_versions->checkedId();
+        const VersionChoice version = id < 0 ? VersionChoice::None : static_cast<VersionChoice>(id);
+        m_options.update([version](OptionControls& c) { c.version = version; });
+    });
+    connect(m_save, &QPushButton::clicked, this, &SettingsPage::save);
+}
+
+OptionControls SettingsPage::controls() const {
+    OptionControls c;
+    c.download_pictures = m_download->isChecked();
+    c.failure_text = m_failure->currentText().toStdString();
+    const int link = m_links->checkedId();
+    c.links = link < 0 ? LinkHandling::None : static_cast<LinkHandling>(link);
+    c.link_replacement = m_link_replacement->text().toStdString();
+    for (std::size_t i = 0; i < m_special.size(); ++i)
+        c.*kSpecialOptions[i].field = m_special[i]->isChecked();
+    const int version = m_versions->checkedId();
+    c.version = version < 0 ? VersionChoice::None : static_cast<VersionChoice>(version);
+    return c;
+}
+
+void SettingsPage::show_controls(const OptionControls& c) {
+    m_download->setChecked(c.download_pictures);
+    m_failure->setCurrentIndex(m_failure->findText(qt_text(c.failure_text)));
+    select_in_group(m_links, c.links == LinkHandling::None ? -1 : static_cast<int>(c.links));
+    m_link_replacement->setText(qt_text(c.link_replacement));
+    for (std::size_t i = 0; i < m_special.size(); ++i)
+        m_special[i]->setChecked(c.*kSpecialOptions[i].field);
+    select_in_group(m_versions,
+                    c.version == VersionChoice::None ? -1 : static_cast<int>(c.version));
+}
+
+void SettingsPage::load() {
+    // Read on the window's thread: options.ini is a few hundred bytes, read once at start-up
+    // before the window is shown, like any editor's settings. Writes go to m_writer.
+    OptionControls controls = this->controls();
+    Settings values = m_options.settings();
+    shell::LoadSettings(m_settings_file, controls, values);
+    show_controls(controls);
+    m_options.set(controls);
+    m_options.set_settings(values);
+}
+
+void SettingsPage::save() {
+    m_save->setEnabled(false);
+    m_writer.start([this, controls = controls()] {
+        Settings values = m_options.settings();
+        MessageRecorder recorder;
+        // A failed write is not reported to the user: the settings stay in effect for this
+        // session, and the next save tries again.
+        shell::SaveSettings(m_settings_file, controls, values, recorder);
+        m_options.set_settings(values);
+        QMetaObject::invokeMethod(
+            this, [this, messages = std::move(recorder.messages)] { finish_save(messages); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SettingsPage::finish_save(const std::vector<Message>& messages) {
+    m_save->setEnabled(true);
+    for (const Message& message : messages)
+        show_message_box(this, qt_text(message.first), qt_text(message.second));
+    emit saveFinished();
+}
 
 }  // namespace tovrel::gui

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QThreadPool>
 #include <QWidget>
+#include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/options_snapshot.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
 
 namespace tovrel::gui {
 
@@ -18,9 +29,35 @@ public:
     /// Loads the settings file into the controls and the snapshot (start-up).
     void load();
 
+    /// The option controls as the page shows them.
+    OptionControls controls() const;
+
+signals:
+    /// "保存配置" has finished writing and its message has been shown.
+    void saveFinished();
+
 private:
+    /// A message the save wants shown: title, text.
+    using Message = std::pair<std::string, std::string>;
+
+    void build_controls();
+    void connect_changes();
+    void show_controls(const OptionControls& controls);
+    void save();
+    void finish_save(const std::vector<Message>& messages);
+
     OptionsSnapshot& m_options;
     std::filesystem::path m_settings_file;
+
+    QCheckBox* m_download = nullptr;
+    QComboBox* m_failure = nullptr;
+    QButtonGroup* m_links = nullptr;
+    QLineEdit* m_link_replacement = nullptr;
+    std::array<QCheckBox*, 5> m_special{};
+    QButtonGroup* m_versions = nullptr;
+    QPushButton* m_save = nullptr;
+    // Last member: its destructor waits for a save in progress while the rest still exists.
+    QThreadPool m_writer;
 };
 
 }  // namespace tovrel::gui
