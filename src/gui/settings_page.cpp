@@ -38,7 +38,7 @@ struct LinkOption {
 struct VersionOption {
     const char* form_name;
     const char* caption;
-    VersionChoice version;
+    PackageVariant variant;
 };
 
 // clang-format off
@@ -64,8 +64,8 @@ constexpr LinkOption kLinkOptions[] = {
 };
 
 constexpr VersionOption kVersionOptions[] = {
-    {"单选框1", "生成淘宝助理4.X数据", VersionChoice::Taobao4},
-    {"单选框2", "生成淘宝助理5.X数据", VersionChoice::Taobao5},
+    {"单选框1", "生成淘宝助理4.X数据", PackageVariant::Taobao4},
+    {"单选框2", "生成淘宝助理5.X数据", PackageVariant::Taobao5},
 };
 // clang-format on
 
@@ -168,7 +168,7 @@ void SettingsPage::build_controls() {
     for (const VersionOption& option : kVersionOptions) {
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), this);
         set_form_name(button, QString::fromUtf8(option.form_name), button->text());
-        m_versions->addButton(button, static_cast<int>(option.version));
+        m_versions->addButton(button, static_cast<int>(option.variant));
         versions->addWidget(button);
     }
     versions->addStretch();
@@ -187,16 +187,17 @@ void SettingsPage::build_controls() {
 // a worker takes already sees it; the three copied values change only on load and save.
 void SettingsPage::connect_changes() {
     connect(m_download, &QCheckBox::toggled, this, [this](bool on) {
-        m_options.update([on](OptionControls& c) { c.download_pictures = on; });
+        m_options.update([on](OptionControls& c) { c.download_description_pictures = on; });
     });
     connect(m_failure, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        m_options.update(
-            [value = text.toStdString()](OptionControls& c) { c.failure_text = value; });
+        m_options.update([value = text.toStdString()](OptionControls& c) {
+            c.picture_failure_handling = value;
+        });
     });
     connect(m_links, &QButtonGroup::idToggled, this, [this](int, bool) {
         const int id = m_links->checkedId();
         const LinkHandling links = id < 0 ? LinkHandling::None : static_cast<LinkHandling>(id);
-        m_options.update([links](OptionControls& c) { c.links = links; });
+        m_options.update([links](OptionControls& c) { c.link_handling = links; });
     });
     connect(m_link_replacement, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_options.update(
@@ -210,35 +211,37 @@ void SettingsPage::connect_changes() {
     }
     connect(m_versions, &QButtonGroup::idToggled, this, [this](int, bool) {
         const int id = m_versions->checkedId();
-        const VersionChoice version = id < 0 ? VersionChoice::None : static_cast<VersionChoice>(id);
-        m_options.update([version](OptionControls& c) { c.version = version; });
+        const std::optional<PackageVariant> variant =
+            id < 0 ? std::nullopt : std::optional(static_cast<PackageVariant>(id));
+        m_options.update([variant](OptionControls& c) { c.package_variant = variant; });
     });
     connect(m_save, &QPushButton::clicked, this, &SettingsPage::save);
 }
 
 OptionControls SettingsPage::controls() const {
     OptionControls c;
-    c.download_pictures = m_download->isChecked();
-    c.failure_text = m_failure->currentText().toStdString();
+    c.download_description_pictures = m_download->isChecked();
+    c.picture_failure_handling = m_failure->currentText().toStdString();
     const int link = m_links->checkedId();
-    c.links = link < 0 ? LinkHandling::None : static_cast<LinkHandling>(link);
+    c.link_handling = link < 0 ? LinkHandling::None : static_cast<LinkHandling>(link);
     c.link_replacement = m_link_replacement->text().toStdString();
     for (std::size_t i = 0; i < m_special.size(); ++i)
         c.*kSpecialOptions[i].field = m_special[i]->isChecked();
     const int version = m_versions->checkedId();
-    c.version = version < 0 ? VersionChoice::None : static_cast<VersionChoice>(version);
+    if (version >= 0)
+        c.package_variant = static_cast<PackageVariant>(version);
     return c;
 }
 
 void SettingsPage::show_controls(const OptionControls& c) {
-    m_download->setChecked(c.download_pictures);
-    m_failure->setCurrentIndex(m_failure->findText(qt_text(c.failure_text)));
-    select_in_group(m_links, c.links == LinkHandling::None ? -1 : static_cast<int>(c.links));
+    m_download->setChecked(c.download_description_pictures);
+    m_failure->setCurrentIndex(m_failure->findText(qt_text(c.picture_failure_handling)));
+    select_in_group(m_links,
+                    c.link_handling == LinkHandling::None ? -1 : static_cast<int>(c.link_handling));
     m_link_replacement->setText(qt_text(c.link_replacement));
     for (std::size_t i = 0; i < m_special.size(); ++i)
         m_special[i]->setChecked(c.*kSpecialOptions[i].field);
-    select_in_group(m_versions,
-                    c.version == VersionChoice::None ? -1 : static_cast<int>(c.version));
+    select_in_group(m_versions, c.package_variant ? static_cast<int>(*c.package_variant) : -1);
 }
 
 void SettingsPage::load() {

@@ -21,8 +21,8 @@
 using tovrel::LinkHandling;
 using tovrel::OptionControls;
 using tovrel::OptionsSnapshot;
+using tovrel::PackageVariant;
 using tovrel::Settings;
-using tovrel::VersionChoice;
 using tovrel::gui::SettingsPage;
 using tovrel::test::TempHome;
 
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(options.get() == page.controls());
         QCOMPARE(options.settings().download, download);
         QCOMPARE(options.settings().failure_handling, handling);
-        QCOMPARE(options.settings().version, version);
+        QCOMPARE(options.settings().package_variant == PackageVariant::Taobao4 ? 4 : 5, version);
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -191,17 +191,17 @@ private slots:
         QVERIFY(!(after == before));
         QVERIFY(options.settings() == settings);
         if (name == "组合框1")
-            QCOMPARE(after.failure_text, std::string("保持不变"));
+            QCOMPARE(after.picture_failure_handling, std::string("保持不变"));
         if (name == "编辑框4")
             QCOMPARE(after.link_replacement, std::string("http://a.example/"));
         if (name == "单选框3")
-            QVERIFY(after.links == LinkHandling::Replace);
+            QVERIFY(after.link_handling == LinkHandling::Replace);
         if (name == "单选框4")
-            QVERIFY(after.links == LinkHandling::Remove);
+            QVERIFY(after.link_handling == LinkHandling::Remove);
         if (name == "单选框1")
-            QVERIFY(after.version == VersionChoice::Taobao4);
+            QVERIFY(after.package_variant == PackageVariant::Taobao4);
         if (name == "选择框6")
-            QVERIFY(!after.download_pictures);
+            QVERIFY(!after.download_description_pictures);
     }
 
     // "保存配置" with each of its three endings: what the user sees, what reaches the file.
@@ -231,7 +231,7 @@ private slots:
             << QStringList{"download=真",   "fall=(none)", "qcl=(none)",  "qcllr=(none)",
                            "zly=(none)",    "xsby=(none)", "bmby=(none)", "qccx=(none)",
                            "zdyzbb=(none)", "type=(none)"}
-            << 0;
+            << 5;  // nothing loaded yet: the variant a package takes by default
         QTest::newRow("no replacement link: the keys after qcl keep their values")
             << true << QStringList{"单选框3", "选择框1", "单选框1"} << "保持不变"
             << ""
@@ -273,7 +273,7 @@ private slots:
              {"download", "fall", "qcl", "qcllr", "zly", "xsby", "bmby", "qccx", "zdyzbb", "type"})
             written << QString::fromStdString(std::string(key) + "=" + ini_value(home, key));
         QCOMPARE(written, file);
-        QCOMPARE(options.settings().version, version);
+        QCOMPARE(options.settings().package_variant == PackageVariant::Taobao4 ? 4 : 5, version);
     }
 
     // What one page saves, a page opened later shows again.
