@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_template.h"
 #include "core/ui.h"
 
 namespace tovrel {
@@ -14,10 +15,14 @@ class ActivityLog {
 public:
     explicit ActivityLog(Ui& ui) : m_ui(ui) {}
 
+    /// Appends one line: the time stamp, then the template of that kind filled with args.
+    template <LogKind Kind>
+    void write(Kind kind, std::initializer_list<LogArg> args = {}) const {
+        append(log_text(kind, args));
+    }
+
     /// Appends one line: the time stamp, then the text.
     void append(std::string_view text) const;
-    /// Appends one line: the time stamp, then the pieces joined without separators.
-    void append(std::initializer_list<std::string_view> pieces) const;
 
 private:
     Ui& m_ui;

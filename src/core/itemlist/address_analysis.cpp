@@ -4,6 +4,7 @@
 
 #include "core/activity_log.h"
 #include "core/itemlist/address_markers.h"
+#include "core/itemlist/item_list_log.h"
 #include "core/itemlist/listing_reader.h"
 #include "core/itemlist/listing_texts.h"
 #include "core/itemlist/page_range.h"
@@ -22,7 +23,7 @@ AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address
     std::string id = FindItemId(page);
     std::string title = id.empty() ? std::string() : FindTitle(page);
     if (id.empty() || text::trim(title).empty()) {
-        log.append(kLogWrongItemAddress);
+        log.write(ItemListLog::WrongItemAddress);
         return AnalysisOutcome::WrongAddress;
     }
     ctx.list.add({std::move(title), "", std::string(address), std::move(id)});
@@ -51,18 +52,18 @@ std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
 
 // The counts of the first page, the page total, the page-range question and the reading.
 AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
-                             std::string_view page, std::string_view no_items,
+                             std::string_view page, ItemListLog no_items,
                              const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
-    log.append({kLogCountStart, ItemCountText(page), kLogCountEnd});
+    log.write(ItemListLog::ItemCount, {ItemCountText(page)});
     const std::string total = PageTotalText(page);
     const int pages = page_number_value(total);
     // A total that does not read as a positive number names no page to read.
     if (pages <= 0) {
-        log.append(no_items);
+        log.write(no_items);
         return AnalysisOutcome::NoItems;
     }
-    log.append({kLogPagesStart, total, kLogPagesMiddle, total, kLogPagesEnd});
+    log.write(ItemListLog::Pages, {total});
     ctx.state.PageCount = pages;
     ctx.state.PageNext = 0;
     const auto range = pages_to_read(ctx, pages, chosen);
@@ -77,44 +78,44 @@ AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
 AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address,
                              const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
-    log.append(kLogAnalysing);
+    log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
     state.SearchHost = ShopHostOf(address);
     const std::string& host = state.SearchHost;
     if (host.empty() || host == ctx.web.endpoints.MarketItemHost ||
         host == ctx.web.endpoints.MallItemHost) {
-        log.append(kLogWrongShopAddress);
+        log.write(ItemListLog::WrongShopAddress);
         return AnalysisOutcome::WrongAddress;
     }
     const std::string page =
         FetchShopPageText(ctx.web, "https://" + host + "/" + host + "/search.htm?search=y");
     if (page.empty()) {
-        log.append(kLogWrongShopAddress);
+        log.write(ItemListLog::WrongShopAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::Shop, page, kLogShopEmpty, chosen);
+    return read_listing(ctx, shell::CollectMode::Shop, page, ItemListLog::ShopEmpty, chosen);
 }
 
 AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address,
                                  const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
-    log.append(kLogAnalysing);
+    log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
     state.SearchHost = ShopHostOf(address);
     CategoryAddress category = RecogniseCategory(address, state.SearchHost);
     state.SearchKind = category.kind;
     state.SearchBase = std::move(category.base);
     if (state.SearchBase.empty()) {
-        log.append(kLogWrongCategoryAddress);
+        log.write(ItemListLog::WrongCategoryAddress);
         return AnalysisOutcome::WrongAddress;
     }
     const std::string page =
         FetchShopPageText(ctx.web, listing_page_address(shell::CollectMode::List, state, 1));
     if (page.empty()) {
-        log.append(kLogWrongCategoryAddress);
+        log.write(ItemListLog::WrongCategoryAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::List, page, kLogCategoryEmpty, chosen);
+    return read_listing(ctx, shell::CollectMode::List, page, ItemListLog::CategoryEmpty, chosen);
 }
 
 }  // namespace

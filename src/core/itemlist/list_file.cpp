@@ -6,21 +6,11 @@
 #include <utility>
 
 #include "core/activity_log.h"
+#include "core/itemlist/item_list_log.h"
+#include "core/log_template.h"
 #include "core/platform/replace_file.h"
 
 namespace tovrel::itemlist {
-namespace {
-
-// The count in place of the "{}" of a text.
-std::string with_count(std::string_view text, std::size_t count) {
-    std::string out(text);
-    if (const auto at = out.find("{}"); at != std::string::npos) {
-        out.replace(at, 2, std::to_string(count));
-    }
-    return out;
-}
-
-}  // namespace
 
 ImportResult import_list_file(const std::filesystem::path& file, ItemList& list) {
     ImportResult result;
@@ -53,9 +43,9 @@ void report_unread_lines(const ImportResult& result, Ui& ui) {
     if (result.unread.empty()) {
         return;
     }
-    ActivityLog(ui).append(with_count(kLogUnreadLines, result.unread.size()));
-    ui.show_message(kUnreadLinesMessage.title,
-                    with_count(kUnreadLinesMessage.text, result.unread.size()));
+    const std::size_t count = result.unread.size();
+    ActivityLog(ui).write(ItemListLog::UnreadLines, {count});
+    ui.show_message(kUnreadLinesMessage.title, fill_template(kUnreadLinesMessage.text, {count}));
 }
 
 ListFileMessage ExportResult::message() const {

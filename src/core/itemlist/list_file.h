@@ -30,11 +30,9 @@ inline constexpr ListFileMessage kExportedMessage{"信息：", "宝贝列表已�
 /// Shown when an export file cannot be written.
 inline constexpr ListFileMessage kExportFailedMessage{"信息：", "宝贝列表导出失败！"};
 
-/// Shown after an import that skipped lines; "{}" stands for their number.
+/// Shown after an import that skipped lines; "{1}" stands for their number.
 inline constexpr ListFileMessage kUnreadLinesMessage{"信息：",
-                                                     "宝贝列表文件中有 {} 行无法读取，已跳过！"};
-/// The activity-log line (after the time stamp) of the same; "{}" stands for their number.
-inline constexpr std::string_view kLogUnreadLines = "  宝贝列表文件中有 {} 行无法读取，已跳过！";
+                                                     "宝贝列表文件中有 {1} 行无法读取，已跳过！"};
 
 /// The result of an import.
 struct ImportResult {
@@ -48,8 +46,8 @@ struct ImportResult {
     ListFileMessage message() const { return ok ? kImportedMessage : kImportFailedMessage; }
 };
 
-/// When the import skipped lines, appends kLogUnreadLines to the activity log and shows
-/// kUnreadLinesMessage, each with the number of lines; otherwise does nothing.
+/// When the import skipped lines, writes ItemListLog::UnreadLines to the activity log and
+/// shows kUnreadLinesMessage, each with the number of lines; otherwise does nothing.
 void report_unread_lines(const ImportResult& result, Ui& ui);
 
 /// Replaces the list's rows with those of the file. A file that cannot be read leaves the list

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/activity_log.h"
+#include "core/itemlist/item_list_log.h"
 #include "core/itemlist/listing_templates.h"
-#include "core/itemlist/listing_texts.h"
 #include "core/itemlist/shop_page_text.h"
 
 namespace tovrel::itemlist {
@@ -19,7 +19,6 @@ bool cancelled(const ListingContext& ctx) {
 void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number) {
     const ActivityLog log(ctx.web.ui);
     ListingState& state = ctx.state;
-    const std::string thread = std::to_string(thread_number);
     const std::string item_address = "http://" + ctx.web.endpoints.MarketItemHost + "/item.htm?id=";
     while (state.PageNext < state.PageCount && !cancelled(ctx)) {
         state.PageNext += 1;
@@ -30,8 +29,7 @@ void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int th
             state.PageNext = k - 1;
             return;
         }
-        log.append({kLogReaderThread, thread, kLogReadingPage, std::to_string(k), kLogReadingPageOf,
-                    std::to_string(state.PageCount), kLogReadingPageEnd});
+        log.write(ItemListLog::ReadingPage, {thread_number, k, state.PageCount});
 
         ListingPageItems found = ExtractListingItems(NarrowListingPage(page));
         for (ListedItem& item : found.items) {
@@ -41,10 +39,9 @@ void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int th
             ctx.list.add({std::move(item.title), std::move(item.price), std::move(address),
                           std::move(item.id)});
         }
-        log.append({kLogReaderThread, thread, kLogPageRead, std::to_string(ctx.list.size()),
-                    kLogPageReadEnd});
+        log.write(ItemListLog::PageRead, {thread_number, ctx.list.size()});
         if (state.PageNext == state.PageCount)
-            log.append({kLogListingDone, std::to_string(ctx.list.size()), kLogListingDoneEnd});
+            log.write(ItemListLog::ListingDone, {ctx.list.size()});
     }
 }
 

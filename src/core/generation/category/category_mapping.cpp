@@ -1,23 +1,16 @@
 #include "core/generation/category/category_mapping.h"
 
 #include "core/generation/category/category_data.h"
+#include "core/generation/category/category_log.h"
 #include "core/generation/category/category_lookup.h"
 #include "core/generation/category/category_options.h"
 #include "core/generation/category/property_resolution.h"
 #include "core/generation/category/sale_values.h"
 
 namespace tovrel::generation {
-namespace {
-
-constexpr std::string_view kLogWorker = "线程：";
-constexpr std::string_view kLogRow = "  获取成功 第：";
-constexpr std::string_view kLogRowEnd = " 个宝贝   基本信息！";
-
-}  // namespace
 
 std::string CategoryDoneLogLine(int worker, int row, int total) {
-    return std::string(kLogWorker) + std::to_string(worker) + std::string(kLogRow) +
-           std::to_string(row) + "/" + std::to_string(total) + std::string(kLogRowEnd);
+    return log_text(CategoryLog::Done, {worker, row, total});
 }
 
 void MapCategoryProperties(std::string_view category_data, const ItemContext& item,
@@ -48,7 +41,7 @@ std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& ite
     const CategorySources sources{job.web, job.home};
     std::string category_data = LoadCategoryData(sources, record.cid, job.id);
     MapCategoryProperties(category_data, item, job.options, record);
-    job.log.append(CategoryDoneLogLine(job.worker, job.row, job.total));
+    job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
     return category_data;
 }
 

@@ -15,7 +15,7 @@
 
 namespace tovrel::generation {
 
-/// Log text after the time stamp: "线程：" n "  获取成功 第：" row "/" total " 个宝贝 基本信息！".
+/// The category step's log text after the time stamp (CategoryLog::Done).
 std::string CategoryDoneLogLine(int worker, int row, int total);
 
 /// Fills cateProps, propAlias, inputPids and inputValues from the page's sale values and the

@@ -1,5 +1,6 @@
 #include "core/generation/description/description.h"
 
+#include "core/generation/description/description_log.h"
 #include "core/generation/description/description_texts.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/reply_text.h"
@@ -7,16 +8,6 @@
 
 namespace tovrel::generation {
 namespace {
-
-constexpr std::string_view kLogWorker = "线程：";
-constexpr std::string_view kLogStart = "  开始获取 第：";
-constexpr std::string_view kLogDone = "  成功获取 第：";
-constexpr std::string_view kLogEnd = "  个宝贝   描述信息！";
-
-std::string log_line(std::string_view what, int worker, int row, int total) {
-    return std::string(kLogWorker) + std::to_string(worker) + std::string(what) +
-           std::to_string(row) + "/" + std::to_string(total) + std::string(kLogEnd);
-}
 
 // The description services answer as marketplace pages do, in GBK; a reply whose
 // Content-Type names UTF-8 is read as UTF-8.
@@ -40,15 +31,15 @@ std::string ordinary_description(const ItemJob& job) {
 }  // namespace
 
 std::string DescriptionStartLogLine(int worker, int row, int total) {
-    return log_line(kLogStart, worker, row, total);
+    return log_text(DescriptionLog::Start, {worker, row, total});
 }
 
 std::string DescriptionDoneLogLine(int worker, int row, int total) {
-    return log_line(kLogDone, worker, row, total);
+    return log_text(DescriptionLog::Done, {worker, row, total});
 }
 
 void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
-    job.log.append(DescriptionStartLogLine(job.worker, job.row, job.total));
+    job.log.write(DescriptionLog::Start, {job.worker, job.row, job.total});
     if (!job.control.checkpoint()) {
         return;
     }
@@ -68,7 +59,7 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
     const std::string address =
         WirelessDescriptionAddress(job.web.endpoints.MobileDetailHost, job.id);
     record.wireless_desc = WirelessDescription(fetch_text(job, address));
-    job.log.append(DescriptionDoneLogLine(job.worker, job.row, job.total));
+    job.log.write(DescriptionLog::Done, {job.worker, job.row, job.total});
 
     record.description = CleanDescriptionAddresses(record.description);
     record.wireless_desc = CleanWirelessAddresses(record.wireless_desc);

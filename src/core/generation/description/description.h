@@ -12,12 +12,10 @@
 
 namespace tovrel::generation {
 
-/// Log text after the time stamp:
-/// "线程：" n "  开始获取 第：" row "/" total "  个宝贝   描述信息！".
+/// The description step's first log text after the time stamp (DescriptionLog::Start).
 std::string DescriptionStartLogLine(int worker, int row, int total);
 
-/// Log text after the time stamp:
-/// "线程：" n "  成功获取 第：" row "/" total "  个宝贝   描述信息！".
+/// Its log text once both descriptions have come (DescriptionLog::Done).
 std::string DescriptionDoneLogLine(int worker, int row, int total);
 
 /// Fills description, wireless_desc and subtitle of the record; a failed fetch or a missing

@@ -1,6 +1,7 @@
 #include "core/generation/item/item_details.h"
 
 #include "core/generation/item/food_safety.h"
+#include "core/generation/item/item_log.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/item_sku.h"
 #include "core/generation/item/item_source.h"
@@ -13,10 +14,6 @@
 
 namespace tovrel::generation {
 namespace {
-
-constexpr std::string_view kLogWorker = "线程：";
-constexpr std::string_view kLogRow = "  开始获取 第：";
-constexpr std::string_view kLogRowEnd = " 个宝贝   基本信息！";
 
 // clang-format off
 // Where the location, price and stock stand: in the page for mall items, in the stock
@@ -84,8 +81,7 @@ bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecor
 }  // namespace
 
 std::string DetailStartLogLine(int worker, int row, int total) {
-    return std::string(kLogWorker) + std::to_string(worker) + std::string(kLogRow) +
-           std::to_string(row) + "/" + std::to_string(total) + std::string(kLogRowEnd);
+    return log_text(ItemLog::DetailStart, {worker, row, total});
 }
 
 ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
@@ -95,7 +91,7 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
     item.page = ItemPageText(FetchItemSource(job.web, job.id, key, secret));
     item.mall = IsMallPage(item.page);
 
-    job.log.append(DetailStartLogLine(job.worker, job.row, job.total));
+    job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});
     record.num_id = job.id;
     record.title = ItemTitle(item.page);
     record.cid = ItemCategoryId(item.page);

@@ -24,8 +24,7 @@ struct ItemContext {
     std::string property_list;
 };
 
-/// Log text after the time stamp:
-/// "线程：" n "  开始获取 第：" row "/" total " 个宝贝   基本信息！".
+/// The detail step's log text after the time stamp (ItemLog::DetailStart).
 std::string DetailStartLogLine(int worker, int row, int total);
 
 /// Fetches the item's page with the job's credential and fills title, cid, location, price,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/generation/package/package_log.h"
 #include "core/text/literal_replace.h"
 #include "core/text/pattern_search.h"
 
@@ -10,26 +11,22 @@ namespace {
 
 constexpr std::string_view kTableMarker = "TABLE";
 constexpr std::string_view kTablePattern = "<TABLE[\\s>][\\s\\S]*?</TABLE>";
-constexpr std::string_view kLogTablesStart = "  根据设置，正在进行去除促销表格处理……";
-constexpr std::string_view kLogTablesDone = "  促销表格处理完毕";
 
 constexpr std::string_view kLinkMarker = "href";
 constexpr std::string_view kAnchorPattern = "<a(.+?)>|</a>";
 constexpr std::string_view kHrefPattern = "href=\"\"([\\s\\S]*?)\"\"";
 constexpr std::string_view kHrefOpen = "href=\"\"";
 constexpr std::string_view kHrefClose = "\"\"";
-constexpr std::string_view kLogLinksStart = "  根据设置，正在进行描述超链接处理……";
-constexpr std::string_view kLogLinksDone = "  描述超链接处理完毕";
 
 void remove_tables(RowsBuffer& rows, const ActivityLog& log) {
-    log.append(kLogTablesStart);
+    log.write(PackageLog::TablesStart);
     rows.for_each_html_field(
         [](std::string& field) { field = text::PatternReplace(field, kTablePattern, ""); });
-    log.append(kLogTablesDone);
+    log.write(PackageLog::TablesDone);
 }
 
 void handle_links(RowsBuffer& rows, const OptionControls& options, const ActivityLog& log) {
-    log.append(kLogLinksStart);
+    log.write(PackageLog::LinksStart);
     if (options.link_handling == LinkHandling::Remove) {
         rows.for_each_html_field(
             [](std::string& field) { field = text::PatternReplace(field, kAnchorPattern, ""); });
@@ -43,7 +40,7 @@ void handle_links(RowsBuffer& rows, const OptionControls& options, const Activit
             field = text::PatternReplace(field, kHrefPattern, target);
         });
     }
-    log.append(kLogLinksDone);
+    log.write(PackageLog::LinksDone);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/generation/pictures/picture_names.h"
 #include "core/generation/pictures/picture_type.h"
+#include "core/generation/pictures/pictures_log.h"
 #include "core/platform/replace_file.h"
 #include "core/text/literal_replace.h"
 #include "core/text/pattern_matcher.h"
@@ -35,26 +36,9 @@ constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kEntityRest = "amp;";
 constexpr std::size_t kLongestKnownName = 20;
 
-constexpr std::string_view kLogWorker = " 线程：";
-constexpr std::string_view kLogDownloading = "  正在下载第:";
-constexpr std::string_view kLogDownloadingEnd = " 个宝贝 描述图片 ";
-constexpr std::string_view kLogRow = "  第:";
-constexpr std::string_view kLogDeleted = " 个宝贝 描述图片 字节集为0 已经删除 ";
-constexpr std::string_view kLogRetrying = " 个宝贝 描述图片 字节集为0 正在重新下载 ";
-constexpr std::string_view kLogRetryFailed =
-    " 个宝贝 描述图片 字节集为0 重新下载失败===已经删除图片 ";
-
-std::string decimal(std::size_t value) {
-    return std::to_string(value);
-}
-
-// " 线程：" n + middle + row "/" total + what + i "/" n.
-void log_picture(const ItemJob& job, std::string_view middle, std::string_view what, std::size_t i,
-                 std::size_t n) {
-    job.log.append({kLogWorker, decimal(static_cast<std::size_t>(job.worker)), middle,
-                    decimal(static_cast<std::size_t>(job.row)), "/",
-                    decimal(static_cast<std::size_t>(job.total)), what, decimal(i), "/",
-                    decimal(n)});
+// A line about match i of the n in a field of the item.
+void log_picture(const ItemJob& job, PictureLog kind, std::size_t i, std::size_t n) {
+    job.log.write(kind, {job.worker, job.row, job.total, i, n});
 }
 
 std::string reference_to(const std::filesystem::path& file, Reference reference) {
@@ -87,7 +71,7 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
         }
         const std::string address = matcher.sub_match(i, 1);
         const std::string remote = std::string(kHttp) + address;
-        log_picture(job, kLogDownloading, kLogDownloadingEnd, i, n);
+        log_picture(job, PictureLog::Downloading, i, n);
         if (address.empty()) {
             // "http://" alone names no picture; removing it would strip the scheme from every
             // other address in the field.
@@ -96,11 +80,11 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
         DescriptionPicture picture = FetchDescriptionPicture(job.web, address);
         bool failed = IsFailedPicture(picture.bytes);
         if (failed && handling == PictureFailureHandling::RetryDelete) {
-            log_picture(job, kLogRow, kLogRetrying, i, n);
+            log_picture(job, PictureLog::Retrying, i, n);
             picture = FetchDescriptionPicture(job.web, address);
             failed = IsFailedPicture(picture.bytes);
             if (failed && pass.log_second_failure) {
-                log_picture(job, kLogRow, kLogRetryFailed, i, n);
+                log_picture(job, PictureLog::RetryFailed, i, n);
             }
         }
         if (!failed) {
@@ -115,7 +99,7 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
         }
         field = text::replace_every_ignore_case(field, remote, "");
         if (handling == PictureFailureHandling::Delete) {
-            log_picture(job, kLogRow, kLogDeleted, i, n);
+            log_picture(job, PictureLog::Deleted, i, n);
         }
     }
     return true;

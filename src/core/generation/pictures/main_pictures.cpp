@@ -1,5 +1,6 @@
 #include "core/generation/pictures/main_pictures.h"
 
+#include "core/generation/pictures/pictures_log.h"
 #include "core/platform/replace_file.h"
 #include "core/text/pattern_matcher.h"
 #include "core/text/text_between_all.h"
@@ -19,29 +20,13 @@ constexpr std::string_view kSalePropertyPattern =
 constexpr std::string_view kPictureExtension = ".tbi";
 constexpr std::string_view kHttpScheme = "http:";
 
-constexpr std::string_view kLogWorker = " 线程：";
-constexpr std::string_view kLogStart = "  开始下载 第：";
-constexpr std::string_view kLogDone = "  下载完毕 第：";
-constexpr std::string_view kLogEach = "  正在下载 第：";
-constexpr std::string_view kLogMainEnd = "  个宝贝   宝贝主图数据！";
-constexpr std::string_view kLogMainEach = "  张 宝贝主图数据... ";
-constexpr std::string_view kLogSaleEnd = "  个宝贝   销售属性图片数据！";
-constexpr std::string_view kLogSaleEach = "  张 销售属性图片数据... ";
-
 std::string decimal(std::size_t value) {
     return std::to_string(value);
 }
 
-// " 线程：" n + what + a "/" b + end.
-void log_count(const ItemJob& job, std::string_view what, std::size_t a, std::size_t b,
-               std::string_view end) {
-    job.log.append({kLogWorker, decimal(static_cast<std::size_t>(job.worker)), what, decimal(a),
-                    "/", decimal(b), end});
-}
-
-void log_item(const ItemJob& job, std::string_view what, std::string_view end) {
-    log_count(job, what, static_cast<std::size_t>(job.row), static_cast<std::size_t>(job.total),
-              end);
+// A line about the item as a whole: which row of how many.
+void log_item(const ItemJob& job, PictureLog kind) {
+    job.log.write(kind, {job.worker, job.row, job.total});
 }
 
 // Whatever comes back is written, an empty or wrong answer included.
@@ -91,38 +76,38 @@ bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
                           const std::filesystem::path& picture_folder, PackageVariant variant,
                           PictureNamer& namer, ItemRecord& record) {
     record.picture.clear();
-    log_item(job, kLogStart, kLogMainEnd);
+    log_item(job, PictureLog::MainStart);
     const std::vector<std::string> addresses = MainPictureAddresses(item.page, item.mall);
     const std::size_t m = addresses.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
             return false;
         }
-        log_count(job, kLogEach, k, m, kLogMainEach);
+        job.log.write(PictureLog::MainEach, {job.worker, k, m});
         const std::string name = namer.next();
         record.picture += MainPictureEntry(name, variant, k - 1);
         fetch_to_file(job, addresses[k - 1], picture_file(picture_folder, name));
     }
-    log_item(job, kLogDone, kLogMainEnd);
+    log_item(job, PictureLog::MainDone);
     return true;
 }
 
 bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
                                   const std::filesystem::path& picture_folder,
                                   PackageVariant variant, PictureNamer& namer, ItemRecord& record) {
-    log_item(job, kLogStart, kLogSaleEnd);
+    log_item(job, PictureLog::SaleStart);
     const std::vector<SalePropertyPicture> pictures = SalePropertyPictures(item.page);
     const std::size_t m = pictures.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
             return false;
         }
-        log_count(job, kLogEach, k, m, kLogSaleEach);
+        job.log.write(PictureLog::SaleEach, {job.worker, k, m});
         const std::string name = namer.next();
         record.picture += SalePropertyPictureEntry(name, variant, pictures[k - 1].value);
         fetch_to_file(job, pictures[k - 1].address, picture_file(picture_folder, name));
     }
-    log_item(job, kLogDone, kLogSaleEnd);
+    log_item(job, PictureLog::SaleDone);
     return true;
 }
 

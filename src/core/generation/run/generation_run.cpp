@@ -4,18 +4,12 @@
 #include <utility>
 
 #include "core/activity_log.h"
+#include "core/generation/run/run_log.h"
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
 #include "core/text/time_text.h"
 
 namespace tovrel::generation {
-namespace {
-
-std::string decimal(int value) {
-    return std::to_string(value);
-}
-
-}  // namespace
 
 GenerationRun::GenerationRun(RunSetup setup)
     : m_setup(std::move(setup)), m_cancel(std::make_unique<web::CancelToken>()) {}
@@ -56,7 +50,7 @@ StartOutcome GenerationRun::start() {
         return StartOutcome::NoPath;
     }
     list.remove_empty_ids();
-    ActivityLog(ui).append(kLogPreparing);
+    ActivityLog(ui).write(RunLog::Preparing);
     const int total = static_cast<int>(list.size());
     {
         std::lock_guard lock(m_lock);
@@ -108,8 +102,7 @@ void GenerationRun::worker(int number) {
         }
         const std::size_t index = static_cast<std::size_t>(row - 1);
         const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
-        log.append({kLogWorker, decimal(number), kLogStartRow, decimal(row), "/", decimal(total),
-                    kLogStartRowEnd, item.title});
+        log.write(RunLog::RowStart, {number, row, total, item.title});
 
         const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui, m_cancel.get()};
         const ItemJob job{item.id,
@@ -147,8 +140,7 @@ void GenerationRun::worker(int number) {
             break;
         }
         m_setup.ui.row_finished(outcome);
-        log.append({kLogDoneWorker, decimal(number), kLogDoneRow, decimal(row), "/", decimal(total),
-                    kLogDoneRowEnd});
+        log.write(RunLog::RowDone, {number, row, total});
     }
     {
         std::lock_guard lock(m_lock);
@@ -211,20 +203,18 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
         m_setup.post_process(m_state.rows, at_end);
     }
     if (at_end) {
-        log.append({kLogEndWorker, decimal(worker), kLogDoneRow, decimal(row), "/",
-                    decimal(now.total), kLogEndSuccesses, decimal(now.successes), kLogEndFailures,
-                    decimal(now.failures), kLogWriting});
+        log.write(RunLog::RunEnd, {worker, row, now.total, now.successes, now.failures});
     }
     const auto file = m_setup.path.file();
     std::string error;
     if (!write_package_file(file, m_state.rows, m_setup.options.settings().package_variant,
                             &error)) {
-        log.append({kLogWriteFailed, error});
+        log.write(RunLog::WriteFailed, {error});
         m_setup.ui.show_message(kRunMessageTitle, kWriteFailedText);
         return false;
     }
-    log.append(kLogWritten);
-    log.append({kLogLocation, file.string()});
+    log.write(RunLog::Written);
+    log.write(RunLog::Location, {file.string()});
     m_setup.path.forget_choice();
     return true;
 }

@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// The texts a generation run shows: its activity-log lines (each follows a time stamp) and its
-// messages. Kept together so the log reads the same from every place that writes it.
+#include "core/generation/run/run_log.h"
+
+// The texts a generation run shows: its messages here, its activity-log lines in run_log.h.
 
 namespace tovrel::generation {
 
@@ -31,21 +32,5 @@ inline constexpr std::string_view kCompletionHeading = "复制已经完成：";
 inline constexpr std::string_view kCompletionTotal = "下载总数： ";
 inline constexpr std::string_view kCompletionSuccesses = "成功下载： ";
 inline constexpr std::string_view kCompletionFailures = "下载失败： ";
-
-/// Log texts, in the order a run writes them.
-inline constexpr std::string_view kLogPreparing = "  准备开始采集宝贝……";
-inline constexpr std::string_view kLogWorker = "线程：";
-inline constexpr std::string_view kLogStartRow = "  开始下载 第：";
-inline constexpr std::string_view kLogStartRowEnd = " 个宝贝:";
-inline constexpr std::string_view kLogDoneWorker = " 线程：";
-inline constexpr std::string_view kLogDoneRow = " 第：";
-inline constexpr std::string_view kLogDoneRowEnd = " 个宝贝 下载完成！";
-inline constexpr std::string_view kLogEndWorker = "  线程：";
-inline constexpr std::string_view kLogEndSuccesses = " 个宝贝 下载完成！成功： ";
-inline constexpr std::string_view kLogEndFailures = " 失败：";
-inline constexpr std::string_view kLogWriting = " 正在写文件...";
-inline constexpr std::string_view kLogWritten = " 文件写成功！";
-inline constexpr std::string_view kLogLocation = " 数据包存放位置";
-inline constexpr std::string_view kLogWriteFailed = " 文件写入失败：";
 
 }  // namespace tovrel::generation

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/log_template.h"
+
+// The activity-log line of the detail step of an item; it follows a time stamp.
+
+namespace tovrel::generation {
+
+enum class ItemLog {
+    DetailStart,  ///< worker, row, total: the item's page has come
+};
+
+// clang-format off
+inline constexpr LogTemplate<ItemLog> kItemLog[] = {
+    {ItemLog::DetailStart, 3, "线程：{1}  开始获取 第：{2}/{3} 个宝贝   基本信息！"},
+};
+// clang-format on
+static_assert(kinds_in_order(kItemLog));
+
+/// The template of the detail step's log line.
+constexpr std::string_view log_template(ItemLog kind) {
+    return template_for(kItemLog, kind);
+}
+
+}  // namespace tovrel::generation
