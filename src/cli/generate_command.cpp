@@ -94,7 +94,7 @@ int RunGenerateCommand(const CommandContext& context) {
 
     shell::AppContext& app = session.app();
     OptionsSnapshot options;
-    shell::LoadOptionsSnapshot(app.paths(), options);
+    shell::load_options_snapshot(app.paths(), options);
     shell::StandardRun standard(app, list, path, options);
     generation::GenerationRun& run = standard.run();
     if (run.start() != generation::StartOutcome::Started) {

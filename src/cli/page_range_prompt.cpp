@@ -6,7 +6,7 @@
 namespace tovrel::cli {
 namespace {
 
-using itemlist::CheckPageRange;
+using itemlist::check_page_range;
 using itemlist::PageRangeVerdict;
 
 }  // namespace
@@ -51,7 +51,7 @@ std::optional<PageRange> PageRangePrompt::ask_terminal(int page_count) {
             return std::nullopt;
         const PageRange range{itemlist::page_number_value(first),
                               itemlist::page_number_value(last)};
-        const PageRangeVerdict verdict = CheckPageRange(range, page_count);
+        const PageRangeVerdict verdict = check_page_range(range, page_count);
         if (verdict == PageRangeVerdict::Accepted)
             return range;
         m_prompt << itemlist::page_range_message(verdict) << '\n';

@@ -2,7 +2,7 @@
 
 namespace tovrel {
 
-PackageVariant ChosenPackageVariant(const OptionControls& controls) {
+PackageVariant chosen_package_variant(const OptionControls& controls) {
     // With neither choice selected the window shows no 4.X, and everything reads it as 5.X.
     return controls.package_variant.value_or(PackageVariant::Taobao5);
 }

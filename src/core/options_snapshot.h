@@ -42,7 +42,7 @@ struct OptionControls {
 };
 
 /// The variant the controls stand for now, saved or not: 4.X only while 4.X is chosen.
-PackageVariant ChosenPackageVariant(const OptionControls& controls);
+PackageVariant chosen_package_variant(const OptionControls& controls);
 
 /// The three values copied from the option controls only when the settings are loaded or saved;
 /// a run reads these, so a change of them counts only once it is saved.

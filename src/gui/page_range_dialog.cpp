@@ -66,7 +66,7 @@ PageRangeDialog::PageRangeDialog(int page_count, QWidget* parent)
 void PageRangeDialog::try_accept() {
     const PageRange range{itemlist::page_number_value(m_first->text().toStdString()),
                           itemlist::page_number_value(m_last->text().toStdString())};
-    const itemlist::PageRangeVerdict verdict = itemlist::CheckPageRange(range, m_page_count);
+    const itemlist::PageRangeVerdict verdict = itemlist::check_page_range(range, m_page_count);
     if (verdict != itemlist::PageRangeVerdict::Accepted) {
         m_error->setText(qt_text(itemlist::page_range_message(verdict)));
         m_error->setAccessibleName(m_error->text());

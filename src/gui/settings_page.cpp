@@ -249,7 +249,7 @@ void SettingsPage::load() {
     // before the window is shown, like any editor's settings. Writes go to m_writer.
     OptionControls controls = this->controls();
     Settings values = m_options.settings();
-    shell::LoadSettings(m_settings_file, controls, values);
+    shell::load_settings(m_settings_file, controls, values);
     show_controls(controls);
     m_options.set(controls);
     m_options.set_settings(values);
@@ -262,7 +262,7 @@ void SettingsPage::save() {
         MessageRecorder recorder;
         // A failed write is not reported to the user: the settings stay in effect for this
         // session, and the next save tries again.
-        shell::SaveSettings(m_settings_file, controls, values, recorder);
+        shell::save_settings(m_settings_file, controls, values, recorder);
         m_options.set_settings(values);
         QMetaObject::invokeMethod(
             this, [this, messages = std::move(recorder.messages)] { finish_save(messages); },

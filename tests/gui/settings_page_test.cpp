@@ -58,7 +58,7 @@ QStringList shown(QWidget& page) {
 
 std::string ini_value(const TempHome& home, const char* key) {
     const char* section = std::string_view(key) == "type" ? "SAVE" : "DL_PIC";
-    return tovrel::shell::read_ini_value(tovrel::shell::SettingsPath(home.path()), section, key,
+    return tovrel::shell::read_ini_value(tovrel::shell::settings_path(home.path()), section, key,
                                          "(none)");
 }
 
@@ -87,7 +87,7 @@ private slots:
     void captionsAndOrderOfThePage() {
         TempHome home;
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::SettingsPath(home.path()));
+        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
         QCOMPARE(page.objectName(), QString("宝贝采集设置"));
         QCOMPARE(control<QCheckBox>(page, "选择框6")->text(), QString("下载描述图片("));
         auto* combo = control<QComboBox>(page, "组合框1");
@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<int>("handling");
         QTest::addColumn<int>("version");
         QTest::newRow("the default file") << QByteArray::fromStdString(tovrel::text::GbkToUtf8(
-                                                 tovrel::shell::DefaultSettingsFile()))
+                                                 tovrel::shell::default_settings_file()))
                                           << QStringList{"单选框2", "单选框5", "选择框6",
                                                          "组合框1=重新下载 仍失败删除", "编辑框4="}
                                           << 1 << 3 << 5;
@@ -150,7 +150,7 @@ private slots:
         TempHome home;
         write_settings(home, file);
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::SettingsPath(home.path()));
+        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
         page.load();
         QCOMPARE(shown(page), expected);
         QVERIFY(options.get() == page.controls());
@@ -171,9 +171,9 @@ private slots:
     void eachChangeReachesTheSnapshot() {
         QFETCH(QString, name);
         TempHome home;
-        tovrel::shell::EnsureSettingsFile(home.path());
+        tovrel::shell::ensure_settings_file(home.path());
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::SettingsPath(home.path()));
+        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
         page.load();
         const OptionControls before = options.get();
         const Settings settings = options.settings();
@@ -250,11 +250,11 @@ private slots:
         QFETCH(int, version);
         TempHome home;
         if (loaded)
-            tovrel::shell::EnsureSettingsFile(home.path());
+            tovrel::shell::ensure_settings_file(home.path());
         else
             write_settings(home, {});
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::SettingsPath(home.path()));
+        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
         if (loaded)
             page.load();
         for (const QString& name : clicks)
@@ -279,8 +279,8 @@ private slots:
     // What one page saves, a page opened later shows again.
     void savedControlsComeBackOnTheNextStart() {
         TempHome home;
-        tovrel::shell::EnsureSettingsFile(home.path());
-        const auto ini = tovrel::shell::SettingsPath(home.path());
+        tovrel::shell::ensure_settings_file(home.path());
+        const auto ini = tovrel::shell::settings_path(home.path());
         OptionsSnapshot first_options;
         SettingsPage first(first_options, ini);
         first.load();

@@ -29,7 +29,7 @@ TEST(DemoPool, HoldsOnlyKeysWhoseSourcesServePages) {
         test::WebSim sim;
         ASSERT_TRUE(sim.started());
         add_pool_routes(sim.server, c.entries);
-        const auto pool = shell::LoadCredentialPool(sim.context(), sim.endpoints);
+        const auto pool = shell::load_credential_pool(sim.context(), sim.endpoints);
         ASSERT_TRUE(pool.has_value());
         std::set<generation::ItemSourceKind> kinds;
         for (const auto& entry : pool->entries())

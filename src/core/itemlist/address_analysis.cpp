@@ -19,9 +19,9 @@ constexpr int kReaderThread = 1;
 
 AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address) {
     const ActivityLog log(ctx.web.ui);
-    const std::string page = FetchShopPageText(ctx.web, address);
-    std::string id = FindItemId(page);
-    std::string title = id.empty() ? std::string() : FindTitle(page);
+    const std::string page = fetch_shop_page_text(ctx.web, address);
+    std::string id = find_item_id(page);
+    std::string title = id.empty() ? std::string() : find_title(page);
     if (id.empty() || text::trim(title).empty()) {
         log.write(ItemListLog::WrongItemAddress);
         return AnalysisOutcome::WrongAddress;
@@ -35,7 +35,7 @@ AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address
 std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
                                        const std::optional<PageRange>& chosen) {
     if (chosen) {
-        const PageRangeVerdict verdict = CheckPageRange(*chosen, pages);
+        const PageRangeVerdict verdict = check_page_range(*chosen, pages);
         if (verdict != PageRangeVerdict::Accepted) {
             ctx.web.ui.show_message(kPageRangeCaption, page_range_message(verdict));
             return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
     if (pages <= kPageLimit)
         return PageRange{1, pages};
     const auto range = ctx.web.ui.ask_page_range(pages);
-    if (!range || CheckPageRange(*range, pages) != PageRangeVerdict::Accepted)
+    if (!range || check_page_range(*range, pages) != PageRangeVerdict::Accepted)
         return std::nullopt;
     return range;
 }
@@ -55,8 +55,8 @@ AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
                              std::string_view page, ItemListLog no_items,
                              const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
-    log.write(ItemListLog::ItemCount, {ItemCountText(page)});
-    const std::string total = PageTotalText(page);
+    log.write(ItemListLog::ItemCount, {item_count_text(page)});
+    const std::string total = page_total_text(page);
     const int pages = page_number_value(total);
     // A total that does not read as a positive number names no page to read.
     if (pages <= 0) {
@@ -80,7 +80,7 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
     const ActivityLog log(ctx.web.ui);
     log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
-    state.SearchHost = ShopHostOf(address);
+    state.SearchHost = shop_host_of(address);
     const std::string& host = state.SearchHost;
     if (host.empty() || host == ctx.web.endpoints.MarketItemHost ||
         host == ctx.web.endpoints.MallItemHost) {
@@ -88,7 +88,7 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
         return AnalysisOutcome::WrongAddress;
     }
     const std::string page =
-        FetchShopPageText(ctx.web, "https://" + host + "/" + host + "/search.htm?search=y");
+        fetch_shop_page_text(ctx.web, "https://" + host + "/" + host + "/search.htm?search=y");
     if (page.empty()) {
         log.write(ItemListLog::WrongShopAddress);
         return AnalysisOutcome::WrongAddress;
@@ -101,8 +101,8 @@ AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view add
     const ActivityLog log(ctx.web.ui);
     log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
-    state.SearchHost = ShopHostOf(address);
-    CategoryAddress category = RecogniseCategory(address, state.SearchHost);
+    state.SearchHost = shop_host_of(address);
+    CategoryAddress category = recognise_category(address, state.SearchHost);
     state.SearchKind = category.kind;
     state.SearchBase = std::move(category.base);
     if (state.SearchBase.empty()) {
@@ -110,7 +110,7 @@ AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view add
         return AnalysisOutcome::WrongAddress;
     }
     const std::string page =
-        FetchShopPageText(ctx.web, listing_page_address(shell::CollectMode::List, state, 1));
+        fetch_shop_page_text(ctx.web, listing_page_address(shell::CollectMode::List, state, 1));
     if (page.empty()) {
         log.write(ItemListLog::WrongCategoryAddress);
         return AnalysisOutcome::WrongAddress;

@@ -45,20 +45,20 @@ std::string ready_made_listing(std::string_view address, std::string_view host) 
 
 }  // namespace
 
-std::string FindItemId(std::string_view page) {
+std::string find_item_id(std::string_view page) {
     return text::first_text_between(page, kItemIdMarkers, text::FoundWhen::NotBlank);
 }
 
-std::string FindTitle(std::string_view page) {
+std::string find_title(std::string_view page) {
     return text::first_text_between(page, kTitleMarkers);
 }
 
-std::string ShopHostOf(std::string_view address) {
+std::string shop_host_of(std::string_view address) {
     return std::string(
         text::trim(text::first_text_between(address, kHostMarkers, text::FoundWhen::NotBlank)));
 }
 
-CategoryAddress RecogniseCategory(std::string_view address, std::string_view host) {
+CategoryAddress recognise_category(std::string_view address, std::string_view host) {
     CategoryAddress c;
     if (contains(address, "scid=")) {
         c = {1, std::string(text::trim(text::TextBetween(address, "&scid=", "&")))};
@@ -81,11 +81,11 @@ CategoryAddress RecogniseCategory(std::string_view address, std::string_view hos
     return c;
 }
 
-std::string ItemCountText(std::string_view page) {
+std::string item_count_text(std::string_view page) {
     return std::string(text::trim(text::text_between(page, kItemCountMarker)));
 }
 
-std::string PageTotalText(std::string_view page) {
+std::string page_total_text(std::string_view page) {
     return text::TextAfterLast(text::first_text_between(page, kPageInfoMarkers), "/");
 }
 

@@ -10,14 +10,14 @@ namespace tovrel::itemlist {
 
 /// The item id of an item page: the first id marker pair whose text is not blank after
 /// trimming, as found (untrimmed); "" when none is.
-std::string FindItemId(std::string_view page);
+std::string find_item_id(std::string_view page);
 
 /// The title of an item page: "<title>" to "</title>", else "<title >" to "</title>".
-std::string FindTitle(std::string_view page);
+std::string find_title(std::string_view page);
 
 /// The shop host of an address: the text between "https://" and the next "/", else between
 /// "http://" and the next "/", trimmed.
-std::string ShopHostOf(std::string_view address);
+std::string shop_host_of(std::string_view address);
 
 /// A category recognised in an address.
 struct CategoryAddress {
@@ -27,13 +27,13 @@ struct CategoryAddress {
 
 /// Recognises the category of a category page address of the shop on host. The tests run in
 /// order and a later one overrides an earlier one.
-CategoryAddress RecogniseCategory(std::string_view address, std::string_view host);
+CategoryAddress recognise_category(std::string_view address, std::string_view host);
 
 /// The number of items a listing page names, trimmed; "" when it names none.
-std::string ItemCountText(std::string_view page);
+std::string item_count_text(std::string_view page);
 
 /// The page total of a listing page: the text after the last "/" of the first page information
 /// found; "" when there is none.
-std::string PageTotalText(std::string_view page);
+std::string page_total_text(std::string_view page);
 
 }  // namespace tovrel::itemlist

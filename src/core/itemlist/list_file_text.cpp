@@ -27,7 +27,7 @@ std::string utf8_line_text(std::string_view line) {
     std::size_t start = 0;
     while (true) {
         const std::size_t nul = line.find('\0', start);
-        out += text::SanitizeUtf8(line.substr(start, nul - start));
+        out += text::sanitize_utf8(line.substr(start, nul - start));
         if (nul == std::string_view::npos) {
             return out;
         }

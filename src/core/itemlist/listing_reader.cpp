@@ -23,7 +23,8 @@ void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int th
     while (state.PageNext < state.PageCount && !cancelled(ctx)) {
         state.PageNext += 1;
         const int k = state.PageNext;
-        const std::string page = FetchShopPageText(ctx.web, listing_page_address(mode, state, k));
+        const std::string page =
+            fetch_shop_page_text(ctx.web, listing_page_address(mode, state, k));
         if (cancelled(ctx)) {
             // The page was not read: a later add goes on from it.
             state.PageNext = k - 1;
@@ -31,7 +32,7 @@ void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int th
         }
         log.write(ItemListLog::ReadingPage, {thread_number, k, state.PageCount});
 
-        ListingPageItems found = ExtractListingItems(NarrowListingPage(page));
+        ListingPageItems found = extract_listing_items(narrow_listing_page(page));
         for (ListedItem& item : found.items) {
             if (item.id.empty())
                 continue;

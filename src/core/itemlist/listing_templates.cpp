@@ -51,7 +51,7 @@ std::span<const ListTemplate> list_templates() {
     return kTemplates;
 }
 
-std::string TemplateItemId(const ListTemplate& t, const text::PatternMatch& match) {
+std::string template_item_id(const ListTemplate& t, const text::PatternMatch& match) {
     std::string value = group(match, t.id_group);
     switch (t.id_rule) {
         case IdRule::AfterIdUpToAmp:
@@ -66,7 +66,7 @@ std::string TemplateItemId(const ListTemplate& t, const text::PatternMatch& matc
     return value;
 }
 
-std::string_view NarrowListingPage(std::string_view page) {
+std::string_view narrow_listing_page(std::string_view page) {
     if (const std::size_t jump = page.find("到第"); jump != std::string_view::npos)
         page = page.substr(0, jump);
     constexpr std::string_view kSortBar = "排序";
@@ -75,7 +75,7 @@ std::string_view NarrowListingPage(std::string_view page) {
     return page;
 }
 
-ListingPageItems ExtractListingItems(std::string_view page) {
+ListingPageItems extract_listing_items(std::string_view page) {
     ListingPageItems out;
     for (const ListTemplate& t : kTemplates) {
         const std::vector<text::PatternMatch> items = text::PatternSearchAll(t.item_pattern, page);
@@ -87,7 +87,7 @@ ListingPageItems ExtractListingItems(std::string_view page) {
         out.items.reserve(items.size());
         // Items and prices pair up only by their places on the page.
         for (std::size_t i = 0; i < items.size(); ++i) {
-            out.items.push_back({TemplateItemId(t, items[i]), group(items[i], t.title_group),
+            out.items.push_back({template_item_id(t, items[i]), group(items[i], t.title_group),
                                  i < prices.size() ? group(prices[i], 1) : std::string()});
         }
         break;

@@ -33,7 +33,7 @@ struct ListTemplate {
 std::span<const ListTemplate> list_templates();
 
 /// The id of an item match under a template; "" when the template's rule finds none.
-std::string TemplateItemId(const ListTemplate& t, const text::PatternMatch& match);
+std::string template_item_id(const ListTemplate& t, const text::PatternMatch& match);
 
 /// One item found on a listing page: a match whose id is empty is kept here (it still takes
 /// its place in the pairing with the prices) but gives no row.
@@ -51,9 +51,9 @@ struct ListingPageItems {
 
 /// The page cut down to its item area: everything from the first "到第" (the pager's page-jump
 /// box) on is dropped, then everything up to and including the first "排序" (the sort bar).
-std::string_view NarrowListingPage(std::string_view page);
+std::string_view narrow_listing_page(std::string_view page);
 
 /// The items of a (narrowed) listing page under the first template that matches.
-ListingPageItems ExtractListingItems(std::string_view page);
+ListingPageItems extract_listing_items(std::string_view page);
 
 }  // namespace tovrel::itemlist

@@ -7,7 +7,7 @@
 
 namespace tovrel::itemlist {
 
-PageRangeVerdict CheckPageRange(const PageRange& range, int page_count) {
+PageRangeVerdict check_page_range(const PageRange& range, int page_count) {
     const long long first = range.first;
     const long long last = range.last;
     if (last > page_count || first >= page_count || first < 1 || last < 1)

@@ -18,7 +18,7 @@ enum class PageRangeVerdict {
 
 /// Judges the answer first..last for a listing of page_count pages. The first page must lie
 /// below the last page of the listing, and last − first may be at most 35.
-PageRangeVerdict CheckPageRange(const PageRange& range, int page_count);
+PageRangeVerdict check_page_range(const PageRange& range, int page_count);
 
 /// The error label's text for a refused answer; "" for an accepted one.
 std::string_view page_range_message(PageRangeVerdict verdict);

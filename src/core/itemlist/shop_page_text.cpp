@@ -7,7 +7,7 @@
 
 namespace tovrel::itemlist {
 
-std::string FetchShopPageText(const web::WebContext& ctx, std::string_view address) {
+std::string fetch_shop_page_text(const web::WebContext& ctx, std::string_view address) {
     std::string bytes = web::ShopPageFetch(ctx, address);
     std::replace(bytes.begin(), bytes.end(), '\0', ' ');
     return text::GbkToUtf8(bytes);

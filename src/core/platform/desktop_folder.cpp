@@ -66,7 +66,7 @@ std::filesystem::path desktop_from_user_dirs(std::string_view text,
     return found;
 }
 
-std::filesystem::path DesktopFolder() {
+std::filesystem::path desktop_folder() {
     const auto home = environment_path("HOME");
     auto config = environment_path("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) {

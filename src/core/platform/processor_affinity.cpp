@@ -31,7 +31,7 @@ int first_allowed_processor() {
 
 }  // namespace
 
-bool ConfineToFirstProcessor(std::string* error) {
+bool confine_to_first_processor(std::string* error) {
     auto fail = [error](int error_number) {
         if (error != nullptr) {
             *error = std::strerror(error_number);

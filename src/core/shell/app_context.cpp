@@ -19,7 +19,7 @@ bool AppContext::start() {
     if (!loaded.message.empty()) {
         m_ui.show_message(kEndpointsMessageTitle, loaded.message);
     }
-    StartupResult result = RunStartup(m_paths.home(), web(), m_ui);
+    StartupResult result = run_startup(m_paths.home(), web(), m_ui);
     m_failure = result.pool_failure;
     if (result.outcome != StartupOutcome::Ready) {
         return false;

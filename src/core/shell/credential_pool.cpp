@@ -29,11 +29,11 @@ std::string reversed(std::string_view text) {
 }  // namespace
 
 std::optional<Credential> decode_pool_entry(std::string_view piece, std::string_view pool_key) {
-    const std::string cipher = text::HexDecode(trimmed(piece));
+    const std::string cipher = text::hex_decode(trimmed(piece));
     if (cipher.empty()) {
         return std::nullopt;
     }
-    const std::string plain = text::Rc4(pool_key, cipher);
+    const std::string plain = text::rc4(pool_key, cipher);
     const auto parts = text::split(plain, kPartSeparator);
     if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) {
         return std::nullopt;
@@ -66,9 +66,9 @@ std::string credential_pool_address(const web::Endpoints& endpoints) {
     return "http://" + endpoints.MakerService + std::string(kCredentialPoolPath);
 }
 
-std::optional<CredentialPool> LoadCredentialPool(const web::WebContext& context,
-                                                 const web::Endpoints& endpoints,
-                                                 PoolFailure* failure) {
+std::optional<CredentialPool> load_credential_pool(const web::WebContext& context,
+                                                   const web::Endpoints& endpoints,
+                                                   PoolFailure* failure) {
     PoolFailure ignored = PoolFailure::None;
     PoolFailure& why = failure != nullptr ? *failure : ignored;
     const std::string url = credential_pool_address(endpoints);

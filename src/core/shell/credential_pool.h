@@ -70,8 +70,8 @@ std::string credential_pool_address(const web::Endpoints& endpoints);
 /// Loads the pool from the maker's service (GET credential_pool_address). Nothing when the
 /// service is not configured, does not answer or the reply is unusable; then *failure (when
 /// given) says which.
-std::optional<CredentialPool> LoadCredentialPool(const web::WebContext& context,
-                                                 const web::Endpoints& endpoints,
-                                                 PoolFailure* failure = nullptr);
+std::optional<CredentialPool> load_credential_pool(const web::WebContext& context,
+                                                   const web::Endpoints& endpoints,
+                                                   PoolFailure* failure = nullptr);
 
 }  // namespace tovrel::shell

@@ -65,11 +65,11 @@ std::string_view file_value_of(PackageVariant variant) {
 
 }  // namespace
 
-std::filesystem::path SettingsPath(const std::filesystem::path& home) {
+std::filesystem::path settings_path(const std::filesystem::path& home) {
     return platform::RunPaths(home).settings_file();
 }
 
-std::string DefaultSettingsFile() {
+std::string default_settings_file() {
     std::string text;
     std::string_view section;
     auto add_line = [&text](std::string_view line) {
@@ -91,8 +91,8 @@ std::string DefaultSettingsFile() {
     return text::Utf8ToGbk(text);
 }
 
-bool EnsureSettingsFile(const std::filesystem::path& home, std::string* error) {
-    const std::filesystem::path ini = SettingsPath(home);
+bool ensure_settings_file(const std::filesystem::path& home, std::string* error) {
+    const std::filesystem::path ini = settings_path(home);
     std::error_code code;
     if (std::filesystem::is_regular_file(ini, code)) {
         return true;
@@ -104,10 +104,10 @@ bool EnsureSettingsFile(const std::filesystem::path& home, std::string* error) {
         }
         return false;
     }
-    return platform::replace_file_contents(ini, DefaultSettingsFile(), error);
+    return platform::replace_file_contents(ini, default_settings_file(), error);
 }
 
-void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Settings& values) {
+void load_settings(const std::filesystem::path& ini, OptionControls& controls, Settings& values) {
     const bool download = read_key(ini, kDescriptionPicturesBox.ini_key, kTrue) == kTrue;
     controls.download_description_pictures = download;
     values.download = download ? 1 : 0;
@@ -143,8 +143,8 @@ void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Se
     values.package_variant = variant;
 }
 
-SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& controls,
-                        Settings& values, Ui& ui) {
+SaveResult save_settings(const std::filesystem::path& ini, const OptionControls& controls,
+                         Settings& values, Ui& ui) {
     SaveResult result;
     auto write = [&](std::string_view key, std::string_view value) {
         if (!write_ini_value(ini, section_of(key), key, value)) {
@@ -190,7 +190,7 @@ SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& 
         write(box.ini_key, controls.*box.option ? "1" : "2");
     }
 
-    const PackageVariant variant = ChosenPackageVariant(controls);
+    const PackageVariant variant = chosen_package_variant(controls);
     write(kPackageVariantButtons.ini_key, file_value_of(variant));
     values.package_variant = variant;
 

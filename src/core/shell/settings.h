@@ -22,19 +22,19 @@ inline constexpr std::string_view kSavedTitle = "提示";
 inline constexpr std::string_view kSavedText = "已经保存！";
 
 /// The settings file below a run directory: options/options.ini.
-std::filesystem::path SettingsPath(const std::filesystem::path& home);
+std::filesystem::path settings_path(const std::filesystem::path& home);
 
 /// The default settings file as it is written: GBK bytes, lines joined by CR LF, no line break
 /// after the last.
-std::string DefaultSettingsFile();
+std::string default_settings_file();
 
 /// Creates the folder "options" and the default settings file when options/options.ini is not a
 /// file. False (with the reason in error, when given) when it was missing and could not be made.
-bool EnsureSettingsFile(const std::filesystem::path& home, std::string* error = nullptr);
+bool ensure_settings_file(const std::filesystem::path& home, std::string* error = nullptr);
 
 /// Loads the settings file into the option controls and the Settings values, key by key, with
 /// the fallback of each key; an unreadable file reads as if every key were missing.
-void LoadSettings(const std::filesystem::path& ini, OptionControls& controls, Settings& values);
+void load_settings(const std::filesystem::path& ini, OptionControls& controls, Settings& values);
 
 /// How "保存配置" ended.
 enum class SaveOutcome {
@@ -43,7 +43,7 @@ enum class SaveOutcome {
     NoReplacementLink,  ///< links to be replaced but no address given; the later keys kept
 };
 
-/// The result of SaveSettings.
+/// The result of save_settings.
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;
     bool all_written = true;  ///< false when some key could not be written to the file
@@ -52,7 +52,7 @@ struct SaveResult {
 /// Saves the option controls to the settings file key by key, in the order of the page, and
 /// updates the Settings values from them. Shows the stopping message or "已经保存！" through ui;
 /// a failed write is not shown, only returned.
-SaveResult SaveSettings(const std::filesystem::path& ini, const OptionControls& controls,
-                        Settings& values, Ui& ui);
+SaveResult save_settings(const std::filesystem::path& ini, const OptionControls& controls,
+                         Settings& values, Ui& ui);
 
 }  // namespace tovrel::shell

@@ -5,10 +5,10 @@
 
 namespace tovrel::shell {
 
-void LoadOptionsSnapshot(const platform::RunPaths& paths, OptionsSnapshot& snapshot) {
+void load_options_snapshot(const platform::RunPaths& paths, OptionsSnapshot& snapshot) {
     OptionControls controls;
     Settings values;
-    LoadSettings(paths.settings_file(), controls, values);
+    load_settings(paths.settings_file(), controls, values);
     snapshot.set(controls);
     snapshot.set_settings(values);
 }
@@ -24,7 +24,7 @@ StandardRun::StandardRun(AppContext& app, itemlist::ItemList& list, generation::
           .pipeline = m_pipeline,
           .cookies = app.cookies(),
           .endpoints = app.endpoints(),
-          .post_process = generation::MakePostProcessRowsHook(options, app.ui()),
+          .post_process = generation::make_post_process_rows_hook(options, app.ui()),
           .desktop = {},
           .home = app.paths().home(),
       }) {}

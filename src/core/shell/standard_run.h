@@ -10,7 +10,7 @@
 namespace tovrel::shell {
 
 /// Fills the snapshot from the settings file, as the settings page holds it after start-up.
-void LoadOptionsSnapshot(const platform::RunPaths& paths, OptionsSnapshot& snapshot);
+void load_options_snapshot(const platform::RunPaths& paths, OptionsSnapshot& snapshot);
 
 /// A generation run wired the way every front end runs one: the item steps of the standard
 /// pipeline and the clean-up of the rows before the package is written, over the program's

@@ -8,13 +8,13 @@
 
 namespace tovrel::shell {
 
-StartupResult RunStartup(const std::filesystem::path& home, const web::WebContext& context,
-                         Ui& ui) {
+StartupResult run_startup(const std::filesystem::path& home, const web::WebContext& context,
+                          Ui& ui) {
     StartupResult result;
     // A settings file that cannot be made is read key by key with every fallback later.
-    EnsureSettingsFile(home);
+    ensure_settings_file(home);
 
-    auto pool = LoadCredentialPool(context, context.endpoints, &result.pool_failure);
+    auto pool = load_credential_pool(context, context.endpoints, &result.pool_failure);
     if (!pool) {
         ui.show_message(kPoolFailedTitle, kPoolFailedText);
         return result;
@@ -24,7 +24,7 @@ StartupResult RunStartup(const std::filesystem::path& home, const web::WebContex
 
     // Every thread of the process, the run's workers included, shares this one processor; the
     // workers overlap their waits on the network. A refusal changes nothing else.
-    platform::ConfineToFirstProcessor();
+    platform::confine_to_first_processor();
 
     if (update_available(result.pool)) {
         ui.show_message(kUpdateNoticeTitle, kUpdateNoticeText);

@@ -26,6 +26,7 @@ struct StartupResult {
 /// it is missing, loads the credential pool from the maker's service (on failure shows
 /// "预定信息 加载失败，请重新启动--" and stops there), confines the process to its first
 /// processor and shows the update notice when the pool names another version.
-StartupResult RunStartup(const std::filesystem::path& home, const web::WebContext& context, Ui& ui);
+StartupResult run_startup(const std::filesystem::path& home, const web::WebContext& context,
+                          Ui& ui);
 
 }  // namespace tovrel::shell

@@ -28,7 +28,7 @@ Converter& converter() {
 
 }  // namespace
 
-std::string TraditionalToSimplified(std::string_view utf8) {
+std::string traditional_to_simplified(std::string_view utf8) {
     Converter& c = converter();
     if (utf8.empty() || !c.usable())
         return std::string(utf8);

@@ -184,7 +184,7 @@ std::string GbkToUtf8(std::string_view gbk) {
     return w.take();
 }
 
-std::string Big5ToUtf8(std::string_view big5) {
+std::string big5_to_utf8(std::string_view big5) {
     const std::size_t n = big5.size();
     std::size_t i = utf8::ascii_prefix_length(big5);
     if (i == n)
@@ -269,7 +269,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
     return w.take();
 }
 
-std::string SanitizeUtf8(std::string_view bytes) {
+std::string sanitize_utf8(std::string_view bytes) {
     if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
     const std::size_t bad = utf8::first_invalid(bytes);

@@ -22,10 +22,10 @@ std::string Utf8ToGbk(std::string_view utf8);
 
 /// Takes UTF-8 bytes from a service as program text: stops at the first NUL and turns invalid
 /// sequences into U+FFFD, so the result is always valid UTF-8.
-std::string SanitizeUtf8(std::string_view bytes);
+std::string sanitize_utf8(std::string_view bytes);
 
 /// Decodes Big5 (code page 950) bytes into UTF-8, the same way as GbkToUtf8.
-std::string Big5ToUtf8(std::string_view big5);
+std::string big5_to_utf8(std::string_view big5);
 
 }  // namespace tovrel::text
 

@@ -45,7 +45,7 @@ std::string ShortMd5(std::string_view bytes) {
     return full.size() == 32 ? full.substr(8, 16) : std::string();
 }
 
-std::string Rc4(std::string_view key, std::string_view data) {
+std::string rc4(std::string_view key, std::string_view data) {
     if (key.empty())
         return {};
     std::string out(data.size(), '\0');
@@ -63,11 +63,11 @@ std::string Rc4(std::string_view key, std::string_view data) {
     return out;
 }
 
-std::string HexUpper(std::string_view bytes) {
+std::string hex_upper(std::string_view bytes) {
     return hex(bytes, kUpperDigits);
 }
 
-std::string HexDecode(std::string_view hex_text) {
+std::string hex_decode(std::string_view hex_text) {
     if (hex_text.size() % 2 != 0)
         return {};
     std::string out;

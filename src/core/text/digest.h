@@ -12,13 +12,13 @@ std::string Md5Hex(std::string_view bytes);
 std::string ShortMd5(std::string_view bytes);
 
 /// RC4 of data under key (the same call enciphers and deciphers). An empty key gives "".
-std::string Rc4(std::string_view key, std::string_view data);
+std::string rc4(std::string_view key, std::string_view data);
 
 /// Upper-case hexadecimal of the bytes.
-std::string HexUpper(std::string_view bytes);
+std::string hex_upper(std::string_view bytes);
 
 /// The bytes of a hexadecimal text (either case); empty when the text is not hexadecimal or has
 /// an odd length.
-std::string HexDecode(std::string_view hex);
+std::string hex_decode(std::string_view hex);
 
 }  // namespace tovrel::text

@@ -83,7 +83,7 @@ std::size_t read_unicode(std::string_view text, std::size_t at, std::string& out
 
 }  // namespace
 
-std::string JsonUnescape(std::string_view value) {
+std::string json_unescape(std::string_view value) {
     if (value.find('\\') == std::string_view::npos)
         return std::string(value);
     std::string out;

@@ -24,7 +24,7 @@ std::string two_digits(int value) {
 
 }  // namespace
 
-LocalTime NowLocal() {
+LocalTime now_local() {
     const auto now = std::chrono::system_clock::now();
     const auto since_epoch = now.time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch);
@@ -61,7 +61,7 @@ std::string TimeStamp(const LocalTime& t) {
 }
 
 std::string TimeStamp() {
-    return TimeStamp(NowLocal());
+    return TimeStamp(now_local());
 }
 
 std::string DateText(const LocalTime& t) {
@@ -81,7 +81,7 @@ std::string UnixTimeText(bool milliseconds, const LocalTime& t) {
 }
 
 std::string UnixTimeText(bool milliseconds) {
-    return UnixTimeText(milliseconds, NowLocal());
+    return UnixTimeText(milliseconds, now_local());
 }
 
 }  // namespace tovrel::text

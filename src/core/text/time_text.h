@@ -12,7 +12,7 @@ struct LocalTime {
 };
 
 /// The current local time.
-LocalTime NowLocal();
+LocalTime now_local();
 
 /// "2015年4月1日9时5分": no leading zeros; zero seconds are left out, zero minutes and seconds
 /// both, and the whole time part at midnight.

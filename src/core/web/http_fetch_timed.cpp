@@ -81,9 +81,9 @@ std::string reply_cookie_run(std::string_view block) {
 std::string converted(std::string body, BodyConversion conversion) {
     switch (conversion) {
         case BodyConversion::Utf8:
-            return text::SanitizeUtf8(body);
+            return text::sanitize_utf8(body);
         case BodyConversion::Big5Simplified:
-            return text::TraditionalToSimplified(text::Big5ToUtf8(body));
+            return text::traditional_to_simplified(text::big5_to_utf8(body));
         case BodyConversion::AsReceived:
             break;
     }

@@ -24,23 +24,23 @@ TEST(AddressMarkersTest, FindsTheItemIdInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindItemId(c.page), c.id);
+        EXPECT_EQ(find_item_id(c.page), c.id);
     }
 }
 
 TEST(AddressMarkersTest, FindsTheTitleInEitherForm) {
-    EXPECT_EQ(FindTitle("<title>宝贝 一</title>"), "宝贝 一");
-    EXPECT_EQ(FindTitle("<title >宝贝二</title>"), "宝贝二");
-    EXPECT_EQ(FindTitle("<TITLE>A</TITLE>"), "A");
-    EXPECT_EQ(FindTitle("<h1>no title</h1>"), "");
+    EXPECT_EQ(find_title("<title>宝贝 一</title>"), "宝贝 一");
+    EXPECT_EQ(find_title("<title >宝贝二</title>"), "宝贝二");
+    EXPECT_EQ(find_title("<TITLE>A</TITLE>"), "A");
+    EXPECT_EQ(find_title("<h1>no title</h1>"), "");
 }
 
 TEST(AddressMarkersTest, TakesTheShopHostHttpsFirst) {
-    EXPECT_EQ(ShopHostOf("https://shop1.taobao.com/index.htm"), "shop1.taobao.com");
-    EXPECT_EQ(ShopHostOf("http://shop2.taobao.com/"), "shop2.taobao.com");
-    EXPECT_EQ(ShopHostOf("see http://a.example/ and https://b.example/"), "b.example");
-    EXPECT_EQ(ShopHostOf("https://no-slash.example"), "");
-    EXPECT_EQ(ShopHostOf("shop3.taobao.com/"), "");
+    EXPECT_EQ(shop_host_of("https://shop1.taobao.com/index.htm"), "shop1.taobao.com");
+    EXPECT_EQ(shop_host_of("http://shop2.taobao.com/"), "shop2.taobao.com");
+    EXPECT_EQ(shop_host_of("see http://a.example/ and https://b.example/"), "b.example");
+    EXPECT_EQ(shop_host_of("https://no-slash.example"), "");
+    EXPECT_EQ(shop_host_of("shop3.taobao.com/"), "");
 }
 
 TEST(AddressMarkersTest, RecognisesCategoryKinds) {
@@ -68,15 +68,15 @@ TEST(AddressMarkersTest, RecognisesCategoryKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CategoryAddress got = RecogniseCategory(c.address, host);
+        const CategoryAddress got = recognise_category(c.address, host);
         EXPECT_EQ(got.kind, c.kind);
         EXPECT_EQ(got.base, c.base);
     }
 }
 
 TEST(AddressMarkersTest, ReadsCountAndPageTotal) {
-    EXPECT_EQ(ItemCountText("共搜索到<span> 64 </span>个符合条件的商品。"), "64");
-    EXPECT_EQ(ItemCountText("no count"), "");
+    EXPECT_EQ(item_count_text("共搜索到<span> 64 </span>个符合条件的商品。"), "64");
+    EXPECT_EQ(item_count_text("no count"), "");
     struct Case {
         const char* name;
         const char* page;
@@ -93,7 +93,7 @@ TEST(AddressMarkersTest, ReadsCountAndPageTotal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PageTotalText(c.page), c.total);
+        EXPECT_EQ(page_total_text(c.page), c.total);
     }
 }
 

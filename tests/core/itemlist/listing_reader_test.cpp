@@ -70,7 +70,7 @@ TEST_F(ListingReaderTest, EachTemplateDecidesItsPage) {
         const auto page = marketsim::shop_listing_page("tpl", {"", c.page});
         ASSERT_TRUE(page.has_value());
         const std::string html = marketsim::listing_page_html(*page);
-        const ListingPageItems found = ExtractListingItems(NarrowListingPage(html));
+        const ListingPageItems found = extract_listing_items(narrow_listing_page(html));
         ASSERT_NE(found.matched, nullptr);
         EXPECT_EQ(found.matched->name, c.name);
         EXPECT_EQ(found.matched - list_templates().data(), c.page - 1);
@@ -113,10 +113,10 @@ TEST_F(ListingReaderTest, AnEmptyPageGivesNoRowsAndTheNextPageIsRead) {
 }
 
 TEST(ListingTemplatesTest, NarrowsToTheItemArea) {
-    EXPECT_EQ(NarrowListingPage("head 排序 items 到第 tail"), " items ");
-    EXPECT_EQ(NarrowListingPage("items 到第 排序 tail"), "items ");
-    EXPECT_EQ(NarrowListingPage("head 排序 items"), " items");
-    EXPECT_EQ(NarrowListingPage("plain page"), "plain page");
+    EXPECT_EQ(narrow_listing_page("head 排序 items 到第 tail"), " items ");
+    EXPECT_EQ(narrow_listing_page("items 到第 排序 tail"), "items ");
+    EXPECT_EQ(narrow_listing_page("head 排序 items"), " items");
+    EXPECT_EQ(narrow_listing_page("plain page"), "plain page");
 }
 
 TEST(ListingTemplatesTest, OutsideItemsAreNotRead) {
@@ -124,8 +124,8 @@ TEST(ListingTemplatesTest, OutsideItemsAreNotRead) {
     ASSERT_TRUE(page.has_value());
     ASSERT_FALSE(page->outside_items.empty());
     const std::string html = marketsim::listing_page_html(*page);
-    const ListingPageItems whole = ExtractListingItems(html);
-    const ListingPageItems narrowed = ExtractListingItems(NarrowListingPage(html));
+    const ListingPageItems whole = extract_listing_items(html);
+    const ListingPageItems narrowed = extract_listing_items(narrow_listing_page(html));
     EXPECT_EQ(whole.items.size(), narrowed.items.size() + page->outside_items.size());
     for (const ListedItem& item : narrowed.items) {
         for (const auto& outside : page->outside_items)
@@ -151,7 +151,7 @@ TEST(ListingTemplatesTest, IdRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TemplateItemId(t[c.row], c.match), c.id);
+        EXPECT_EQ(template_item_id(t[c.row], c.match), c.id);
     }
 }
 
@@ -163,13 +163,13 @@ TEST(ListingTemplatesTest, PricesPairByPlace) {
         if (i <= 2)
             page += "<span class=\"c-price\">" + std::to_string(i) + ".00</span>";
     }
-    const ListingPageItems found = ExtractListingItems(page);
+    const ListingPageItems found = extract_listing_items(page);
     ASSERT_EQ(found.items.size(), 4u);
     EXPECT_EQ(found.items[0].price, "1.00");
     EXPECT_EQ(found.items[1].price, "2.00");
     EXPECT_EQ(found.items[2].price, "");
     EXPECT_EQ(found.items[3].price, "");
-    EXPECT_EQ(ExtractListingItems("no items here").matched, nullptr);
+    EXPECT_EQ(extract_listing_items("no items here").matched, nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(PageRangeTest, ChecksAnswersLikeTheDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckPageRange({c.first, c.last}, c.page_count), c.verdict);
+        EXPECT_EQ(check_page_range({c.first, c.last}, c.page_count), c.verdict);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(AppContextTest, StartsAndRunsTheStandardWay) {
         EXPECT_EQ(app.paths().cookies_file(), sim.home.path() / "options" / "cookies.txt");
 
         OptionsSnapshot options;
-        LoadOptionsSnapshot(app.paths(), options);
+        load_options_snapshot(app.paths(), options);
         options.update([&](OptionControls& o) { o.link_handling = c.links; });
         itemlist::ItemList list;
         list.add({"连衣裙", "", "http://item/520000000001", "520000000001"});

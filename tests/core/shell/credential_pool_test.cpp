@@ -21,7 +21,7 @@ constexpr std::string_view kKey = "PoolKeyForTests";
 std::string entry_text(std::string_view key, std::string_view secret) {
     const std::string plain =
         std::string(key.rbegin(), key.rend()) + "." + std::string(secret.rbegin(), secret.rend());
-    return text::HexUpper(text::Rc4(kKey, plain));
+    return text::hex_upper(text::rc4(kKey, plain));
 }
 
 const std::string kSecretA = "0123456789abcdef0123456789abcdef";
@@ -42,7 +42,7 @@ TEST(CredentialPoolTest, ParsesTheServiceReply) {
         {"one entry fails", a, 0},
         {"an empty reply fails", "", 0},
         {"a piece that is not hex", a + ",XYZ", 0},
-        {"a piece without its two parts", a + "," + text::HexUpper(text::Rc4(kKey, "nodot")), 0},
+        {"a piece without its two parts", a + "," + text::hex_upper(text::rc4(kKey, "nodot")), 0},
         {"an empty piece", a + ",", 0},
     };
     for (const Case& c : cases) {
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(StartupTest, LoadsThePoolFromTheMakersService) {
-    const auto pool = LoadCredentialPool(sim.context(), sim.endpoints);
+    const auto pool = load_credential_pool(sim.context(), sim.endpoints);
     ASSERT_TRUE(pool.has_value());
     const auto expected = marketsim::test_credentials();
     ASSERT_EQ(pool->size(), expected.size());
@@ -155,11 +155,11 @@ TEST_F(StartupTest, StartUpCases) {
         test::TempHome home;
         test::FakeUi ui;
         const web::WebContext context{sim.cookies, sim.endpoints, ui, nullptr};
-        const auto result = RunStartup(home.path(), context, ui);
+        const auto result = run_startup(home.path(), context, ui);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.pool_failure, c.failure);
         // The settings file is made before the pool is asked for.
-        EXPECT_TRUE(std::filesystem::is_regular_file(SettingsPath(home.path())));
+        EXPECT_TRUE(std::filesystem::is_regular_file(settings_path(home.path())));
         std::vector<std::string> texts;
         for (const auto& message : ui.messages()) {
             EXPECT_EQ(message.title, "提示");
@@ -179,7 +179,7 @@ TEST_F(StartupTest, AnUnreachableServiceFails) {
     web::Endpoints endpoints = sim.endpoints;
     endpoints.MakerService.clear();
     const web::WebContext context{sim.cookies, endpoints, sim.ui, nullptr};
-    const auto result = RunStartup(sim.home.path(), context, sim.ui);
+    const auto result = run_startup(sim.home.path(), context, sim.ui);
     EXPECT_EQ(result.outcome, StartupOutcome::PoolFailed);
     EXPECT_EQ(result.pool_failure, PoolFailure::NotConfigured);
     EXPECT_TRUE(result.pool.empty());

@@ -108,7 +108,7 @@ TEST(OptionFormNames, AFullSaveWritesExactlyTheKeysOfTheTable) {
     OptionControls controls = saveable();
     controls.link_handling = LinkHandling::Replace;
     controls.link_replacement = "http://x/";
-    ASSERT_TRUE(SaveSettings(ini, controls, values, ui).all_written);
+    ASSERT_TRUE(save_settings(ini, controls, values, ui).all_written);
 
     std::set<std::string> written;
     const std::string text = home.read("options.ini");
@@ -132,18 +132,18 @@ TEST(OptionFormNames, EachControlIsSavedUnderItsKeyAndLoadsBack) {
     for (const Control& control : every_control()) {
         SCOPED_TRACE(control.form_name);
         TempHome home;
-        const auto ini = home.write("options.ini", DefaultSettingsFile());
+        const auto ini = home.write("options.ini", default_settings_file());
         OptionControls controls = saveable();
         control.change(controls);
         FakeUi ui;
         Settings values;
-        ASSERT_EQ(SaveSettings(ini, controls, values, ui).outcome, SaveOutcome::Saved);
+        ASSERT_EQ(save_settings(ini, controls, values, ui).outcome, SaveOutcome::Saved);
         const std::string section = control.ini_key == "type" ? "SAVE" : "DL_PIC";
         EXPECT_EQ(read_ini_value(ini, section, control.ini_key), control.saved);
 
         OptionControls loaded;
         Settings loaded_values;
-        LoadSettings(ini, loaded, loaded_values);
+        load_settings(ini, loaded, loaded_values);
         EXPECT_EQ(loaded, controls);
     }
 }

@@ -36,17 +36,17 @@ std::string file_with(std::string_view section, std::string_view key,
 }
 
 TEST(SettingsTest, DefaultFileIsExact) {
-    EXPECT_EQ(DefaultSettingsFile(), kDefaultBytes);
+    EXPECT_EQ(default_settings_file(), kDefaultBytes);
 }
 
 TEST(SettingsTest, FreshStartWritesTheDefaultsAndShowsThem) {
     TempHome home;
-    ASSERT_TRUE(EnsureSettingsFile(home.path()));
+    ASSERT_TRUE(ensure_settings_file(home.path()));
     EXPECT_EQ(home.read("options/options.ini"), kDefaultBytes);
 
     OptionControls controls;
     Settings values;
-    LoadSettings(SettingsPath(home.path()), controls, values);
+    load_settings(settings_path(home.path()), controls, values);
     OptionControls expected;
     expected.download_description_pictures = true;
     expected.picture_failure_handling = "重新下载 仍失败删除";
@@ -61,14 +61,14 @@ TEST(SettingsTest, FreshStartWritesTheDefaultsAndShowsThem) {
 TEST(SettingsTest, EnsureKeepsAnExistingFile) {
     TempHome home;
     home.write("options/options.ini", "[SAVE]\r\ntype=4\r\n");
-    ASSERT_TRUE(EnsureSettingsFile(home.path()));
+    ASSERT_TRUE(ensure_settings_file(home.path()));
     EXPECT_EQ(home.read("options/options.ini"), "[SAVE]\r\ntype=4\r\n");
 
     // A folder of that name is no settings file, and the default cannot be written over it.
     TempHome other;
     std::filesystem::create_directories(other.path() / "options" / "options.ini");
     std::string error;
-    EXPECT_FALSE(EnsureSettingsFile(other.path(), &error));
+    EXPECT_FALSE(ensure_settings_file(other.path(), &error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -160,7 +160,7 @@ TEST(SettingsTest, LoadRulesPerKey) {
 
         OptionControls controls = form;
         Settings values = unset;
-        LoadSettings(ini, controls, values);
+        load_settings(ini, controls, values);
         EXPECT_EQ(controls, expected);
         EXPECT_EQ(values, expected_values);
     }
@@ -172,7 +172,7 @@ TEST(SettingsTest, SpecialOptionsMapToTheirBoxes) {
                                 "[DL_PIC]\r\nzly=2\r\nxsby=1\r\nbmby=x\r\nqccx=2\r\nzdyzbb=1\r\n");
     OptionControls controls;
     Settings values;
-    LoadSettings(ini, controls, values);
+    load_settings(ini, controls, values);
     EXPECT_FALSE(controls.cut_long_alias);
     EXPECT_TRUE(controls.drop_sale_properties);
     EXPECT_TRUE(controls.drop_property_aliases);
@@ -202,7 +202,7 @@ TEST(SettingsTest, SaveWritesInOrderAndKeepsOtherLines) {
                                     "; own note\r\n[OTHER]\r\nfoo=bar\r\n[SAVE]\r\ntype=5");
     FakeUi ui;
     Settings values;
-    SaveResult result = SaveSettings(ini, all_set(), values, ui);
+    SaveResult result = save_settings(ini, all_set(), values, ui);
     EXPECT_EQ(result.outcome, SaveOutcome::Saved);
     EXPECT_TRUE(result.all_written);
     EXPECT_EQ(values, (Settings{.download = 0,
@@ -219,7 +219,7 @@ TEST(SettingsTest, SaveWritesInOrderAndKeepsOtherLines) {
     // What was saved loads back as it was.
     OptionControls loaded;
     Settings loaded_values;
-    LoadSettings(ini, loaded, loaded_values);
+    load_settings(ini, loaded, loaded_values);
     EXPECT_EQ(loaded, all_set());
     EXPECT_EQ(loaded_values, values);
 }
@@ -268,7 +268,7 @@ TEST(SettingsTest, SaveStopsWithItsMessages) {
         c.change(controls);
         Settings values{1, 3, PackageVariant::Taobao5};
         FakeUi ui;
-        EXPECT_EQ(SaveSettings(ini, controls, values, ui).outcome, c.outcome);
+        EXPECT_EQ(save_settings(ini, controls, values, ui).outcome, c.outcome);
         ASSERT_EQ(ui.messages().size(), 1u);
         EXPECT_EQ(ui.messages()[0].title, "信息：");
         EXPECT_EQ(ui.messages()[0].text, c.message);
@@ -300,7 +300,7 @@ TEST(SettingsTest, SaveWritesTheVariantAsItsNumber) {
         values.package_variant =
             c.saved == PackageVariant::Taobao4 ? PackageVariant::Taobao5 : PackageVariant::Taobao4;
         FakeUi ui;
-        SaveSettings(ini, controls, values, ui);
+        save_settings(ini, controls, values, ui);
         EXPECT_EQ(read_ini_value(ini, "SAVE", "type"), c.written);
         EXPECT_EQ(values.package_variant, c.saved);
     }
@@ -313,7 +313,7 @@ TEST(SettingsTest, SaveSkipsAnUnknownComboTextAndGoesOn) {
     controls.picture_failure_handling = "别的";
     Settings values{1, 3, PackageVariant::Taobao5};
     FakeUi ui;
-    EXPECT_EQ(SaveSettings(ini, controls, values, ui).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(save_settings(ini, controls, values, ui).outcome, SaveOutcome::Saved);
     EXPECT_EQ(read_ini_value(ini, "DL_PIC", "fall"), "3");
     EXPECT_EQ(values.failure_handling, 3);
     EXPECT_EQ(read_ini_value(ini, "SAVE", "type"), "4");
@@ -324,7 +324,7 @@ TEST(SettingsTest, FailedWritesAreReturnedNotShown) {
     FakeUi ui;
     Settings values;
     SaveResult result =
-        SaveSettings(home.path() / "missing" / "options.ini", all_set(), values, ui);
+        save_settings(home.path() / "missing" / "options.ini", all_set(), values, ui);
     EXPECT_EQ(result.outcome, SaveOutcome::Saved);
     EXPECT_FALSE(result.all_written);
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -333,10 +333,10 @@ TEST(SettingsTest, FailedWritesAreReturnedNotShown) {
 
 TEST(SettingsTest, SnapshotKeepsSettingsUntilSaved) {
     TempHome home;
-    ASSERT_TRUE(EnsureSettingsFile(home.path()));
+    ASSERT_TRUE(ensure_settings_file(home.path()));
     OptionControls controls;
     Settings values;
-    LoadSettings(SettingsPath(home.path()), controls, values);
+    load_settings(settings_path(home.path()), controls, values);
     OptionsSnapshot snapshot;
     snapshot.set(controls);
     snapshot.set_settings(values);
@@ -347,7 +347,7 @@ TEST(SettingsTest, SnapshotKeepsSettingsUntilSaved) {
     EXPECT_EQ(snapshot.settings().package_variant, PackageVariant::Taobao5);
 
     FakeUi ui;
-    SaveSettings(SettingsPath(home.path()), snapshot.get(), values, ui);
+    save_settings(settings_path(home.path()), snapshot.get(), values, ui);
     snapshot.set_settings(values);
     EXPECT_EQ(snapshot.settings().package_variant, PackageVariant::Taobao4);
 }

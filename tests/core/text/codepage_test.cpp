@@ -111,7 +111,7 @@ TEST(Codepage, EveryDoubleByteCodeDecodesToValidUtf8) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             const std::string gbk{static_cast<char>(lead), static_cast<char>(trail)};
             const std::string utf8 = GbkToUtf8(gbk);
-            ASSERT_EQ(SanitizeUtf8(utf8), utf8) << lead << " " << trail;
+            ASSERT_EQ(sanitize_utf8(utf8), utf8) << lead << " " << trail;
             // Whatever comes back out has the length the byte count promises.
             ASSERT_EQ(Utf8ToGbk(utf8).size(), gbk::byte_length(utf8));
         }
@@ -136,7 +136,7 @@ TEST(Codepage, DecodersWorkOnSeveralThreads) {
         EXPECT_EQ(good, 500);
 }
 
-TEST(SanitizeUtf8, Cases) {
+TEST(sanitize_utf8, Cases) {
     const EncodeCase cases[] = {
         {"valid kept", "中文 abc", "中文 abc"},
         {"stops at nul", "ab\0cd"s, "ab"},
@@ -149,14 +149,14 @@ TEST(SanitizeUtf8, Cases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SanitizeUtf8(c.utf8), c.gbk);
+        EXPECT_EQ(sanitize_utf8(c.utf8), c.gbk);
     }
 }
 
-TEST(Big5ToUtf8, Decodes) {
-    EXPECT_EQ(Big5ToUtf8("\xA4\xA4\xA4\xE5 ok"), "中文 ok");
-    EXPECT_EQ(Big5ToUtf8(""), "");
-    EXPECT_EQ(Big5ToUtf8("a\xA4"), "a" + kFffd);
+TEST(big5_to_utf8, Decodes) {
+    EXPECT_EQ(big5_to_utf8("\xA4\xA4\xA4\xE5 ok"), "中文 ok");
+    EXPECT_EQ(big5_to_utf8(""), "");
+    EXPECT_EQ(big5_to_utf8("a\xA4"), "a" + kFffd);
 }
 
 struct LengthCase {

@@ -37,7 +37,7 @@ struct Rc4Case {
     std::string key, plain, cipher_hex;
 };
 
-TEST(Rc4, KnownVectors) {
+TEST(rc4, KnownVectors) {
     const Rc4Case cases[] = {
         {"Key", "Key", "Plaintext", "BBF316E8D940AF0AD3"},
         {"Wiki", "Wiki", "pedia", "1021BF0420"},
@@ -45,30 +45,30 @@ TEST(Rc4, KnownVectors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string cipher = Rc4(c.key, c.plain);
-        EXPECT_EQ(HexUpper(cipher), c.cipher_hex);
-        EXPECT_EQ(Rc4(c.key, cipher), c.plain);
-        EXPECT_EQ(Rc4(c.key, HexDecode(c.cipher_hex)), c.plain);
+        const std::string cipher = rc4(c.key, c.plain);
+        EXPECT_EQ(hex_upper(cipher), c.cipher_hex);
+        EXPECT_EQ(rc4(c.key, cipher), c.plain);
+        EXPECT_EQ(rc4(c.key, hex_decode(c.cipher_hex)), c.plain);
     }
 }
 
-TEST(Rc4, EdgeCases) {
-    EXPECT_EQ(Rc4("", "data"), "");
-    EXPECT_EQ(Rc4("key", ""), "");
+TEST(rc4, EdgeCases) {
+    EXPECT_EQ(rc4("", "data"), "");
+    EXPECT_EQ(rc4("key", ""), "");
     const std::string long_key(300, 'k');
     const std::string data = "some data\0with a nul"s;
-    EXPECT_EQ(Rc4(long_key, Rc4(long_key, data)), data);
+    EXPECT_EQ(rc4(long_key, rc4(long_key, data)), data);
 }
 
 TEST(Hex, UpperAndDecode) {
-    EXPECT_EQ(HexUpper(""), "");
-    EXPECT_EQ(HexUpper("\x00\x0f\xab\xff"s), "000FABFF");
-    EXPECT_EQ(HexDecode("000FABFF"), "\x00\x0f\xab\xff"s);
-    EXPECT_EQ(HexDecode("000fabff"), "\x00\x0f\xab\xff"s);
-    EXPECT_EQ(HexDecode(""), "");
-    EXPECT_EQ(HexDecode("ABC"), "");   // odd length
-    EXPECT_EQ(HexDecode("0G"), "");    // not hexadecimal
-    EXPECT_EQ(HexDecode("0 1F"), "");  // a blank is not hexadecimal either
+    EXPECT_EQ(hex_upper(""), "");
+    EXPECT_EQ(hex_upper("\x00\x0f\xab\xff"s), "000FABFF");
+    EXPECT_EQ(hex_decode("000FABFF"), "\x00\x0f\xab\xff"s);
+    EXPECT_EQ(hex_decode("000fabff"), "\x00\x0f\xab\xff"s);
+    EXPECT_EQ(hex_decode(""), "");
+    EXPECT_EQ(hex_decode("ABC"), "");   // odd length
+    EXPECT_EQ(hex_decode("0G"), "");    // not hexadecimal
+    EXPECT_EQ(hex_decode("0 1F"), "");  // a blank is not hexadecimal either
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace tovrel::text {
 namespace {
 
-TEST(JsonUnescape, Cases) {
+TEST(json_unescape, Cases) {
     struct Case {
         const char* name;
         std::string value;
@@ -31,7 +31,7 @@ TEST(JsonUnescape, Cases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(JsonUnescape(c.value), c.expected);
+        EXPECT_EQ(json_unescape(c.value), c.expected);
     }
 }
 

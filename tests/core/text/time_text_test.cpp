@@ -75,9 +75,9 @@ TEST(UnixTimeText, CountsFromBeijingEpoch) {
     }
 }
 
-TEST(NowLocal, MatchesTheSystemClock) {
+TEST(now_local, MatchesTheSystemClock) {
     const std::time_t before = std::time(nullptr);
-    const LocalTime now = NowLocal();
+    const LocalTime now = now_local();
     std::tm tm{};
     ASSERT_NE(localtime_r(&before, &tm), nullptr);
     EXPECT_GE(now.month, 1);

@@ -168,7 +168,7 @@ TEST_F(HttpFetchTimedTest, Conversions) {
               marketsim::big5_text_simplified_utf8());
     o.conversion = BodyConversion::Utf8;
     const std::string taken = HttpFetchTimed(sim.context(), sim.http("/gbk"), o);
-    EXPECT_EQ(taken, text::SanitizeUtf8(marketsim::gbk_page_bytes()));
+    EXPECT_EQ(taken, text::sanitize_utf8(marketsim::gbk_page_bytes()));
     EXPECT_NE(taken.find("\xEF\xBF\xBD"), std::string::npos);
     o.conversion = BodyConversion::AsReceived;
     EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/gbk"), o), marketsim::gbk_page_bytes());

@@ -48,7 +48,7 @@ void unpack(std::string_view bytes, const std::filesystem::path& folder, std::st
     const bool written = write_all(fd, bytes);
     ::close(fd);
     if (written) {
-        platform::extract_plain_files(name, folder, kMaxArchiveBytes, IsCategoryArchiveEntry);
+        platform::extract_plain_files(name, folder, kMaxArchiveBytes, is_category_archive_entry);
     }
     ::unlink(name.c_str());
 }
@@ -71,7 +71,7 @@ std::shared_ptr<std::mutex> category_gate(std::string_view cid) {
 
 }  // namespace
 
-int ArchiveWeekNumber(const text::LocalTime& now) {
+int archive_week_number(const text::LocalTime& now) {
     using namespace std::chrono;
     const year y{now.year};
     const sys_days first{y / January / 1};
@@ -83,33 +83,33 @@ int ArchiveWeekNumber(const text::LocalTime& now) {
     return d / 7 + (d % 7 != 0 ? 1 : 0);
 }
 
-std::string ArchiveToken(std::string_view cid, int week) {
-    return text::HexUpper(text::Rc4(std::to_string(week), std::string(cid) + ".txt.zip"));
+std::string archive_token(std::string_view cid, int week) {
+    return text::hex_upper(text::rc4(std::to_string(week), std::string(cid) + ".txt.zip"));
 }
 
-std::string ArchiveAddress(std::string_view maker_service, std::string_view token) {
+std::string archive_address(std::string_view maker_service, std::string_view token) {
     return "http://" + std::string(maker_service) + std::string(kArchivePath) + std::string(token);
 }
 
-bool IsCategoryArchiveEntry(std::string_view name) {
+bool is_category_archive_entry(std::string_view name) {
     return name.size() > kCacheSuffix.size() && name.ends_with(kCacheSuffix) &&
-           IsFileSafeCategoryId(name.substr(0, name.size() - kCacheSuffix.size()));
+           is_file_safe_category_id(name.substr(0, name.size() - kCacheSuffix.size()));
 }
 
-void FetchCategoryArchive(const web::WebContext& web, const std::filesystem::path& home,
-                          std::string_view cid, const text::LocalTime& now) {
+void fetch_category_archive(const web::WebContext& web, const std::filesystem::path& home,
+                            std::string_view cid, const text::LocalTime& now) {
     if (web.endpoints.MakerService.empty()) {
         return;
     }
     const std::string address =
-        ArchiveAddress(web.endpoints.MakerService, ArchiveToken(cid, ArchiveWeekNumber(now)));
+        archive_address(web.endpoints.MakerService, archive_token(cid, archive_week_number(now)));
     const std::shared_ptr<std::mutex> gate = category_gate(cid);
     std::lock_guard guard(*gate);
     const std::string bytes = web::HttpFetch(web, address);
-    if (bytes.empty() || !CategoryCacheFile(home, cid)) {
+    if (bytes.empty() || !category_cache_file(home, cid)) {
         return;
     }
-    unpack(bytes, CategoryFolder(home), cid);
+    unpack(bytes, category_folder(home), cid);
 }
 
 }  // namespace tovrel::generation

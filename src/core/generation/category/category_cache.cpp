@@ -9,7 +9,7 @@
 
 namespace tovrel::generation {
 
-bool IsFileSafeCategoryId(std::string_view cid) {
+bool is_file_safe_category_id(std::string_view cid) {
     if (cid.empty()) {
         return false;
     }
@@ -21,19 +21,19 @@ bool IsFileSafeCategoryId(std::string_view cid) {
     return true;
 }
 
-std::filesystem::path CategoryFolder(const std::filesystem::path& home) {
+std::filesystem::path category_folder(const std::filesystem::path& home) {
     return platform::RunPaths(home).options_folder();
 }
 
-std::optional<std::filesystem::path> CategoryCacheFile(const std::filesystem::path& home,
-                                                       std::string_view cid) {
-    if (home.empty() || !IsFileSafeCategoryId(cid)) {
+std::optional<std::filesystem::path> category_cache_file(const std::filesystem::path& home,
+                                                         std::string_view cid) {
+    if (home.empty() || !is_file_safe_category_id(cid)) {
         return std::nullopt;
     }
     return platform::RunPaths(home).category_cache_file(cid);
 }
 
-std::optional<std::string> ReadCategoryCache(const std::filesystem::path& file) {
+std::optional<std::string> read_category_cache(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         return std::nullopt;
@@ -49,17 +49,17 @@ std::optional<std::string> ReadCategoryCache(const std::filesystem::path& file) 
     return content;
 }
 
-std::string ReadFreshCategoryCache(const std::filesystem::path& file,
-                                   std::filesystem::file_time_type now) {
+std::string read_fresh_category_cache(const std::filesystem::path& file,
+                                      std::filesystem::file_time_type now) {
     std::error_code ec;
     const auto written = std::filesystem::last_write_time(file, ec);
     if (ec || written + kCategoryCacheLife < now) {
         return {};
     }
-    return ReadCategoryCache(file).value_or(std::string());
+    return read_category_cache(file).value_or(std::string());
 }
 
-bool WriteCategoryCache(const std::filesystem::path& file, std::string_view content) {
+bool write_category_cache(const std::filesystem::path& file, std::string_view content) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     return platform::replace_file_contents(file, content);

@@ -15,25 +15,25 @@ namespace tovrel::generation {
 inline constexpr std::chrono::hours kCategoryCacheLife{24 * 30};
 
 /// True when the category id may name a file: one or more ASCII digits and nothing else.
-bool IsFileSafeCategoryId(std::string_view cid);
+bool is_file_safe_category_id(std::string_view cid);
 
 /// home/options: where the cache files and the archive's files go.
-std::filesystem::path CategoryFolder(const std::filesystem::path& home);
+std::filesystem::path category_folder(const std::filesystem::path& home);
 
 /// home/options/<cid>.txt; nothing when home is empty or the id is not all digits.
-std::optional<std::filesystem::path> CategoryCacheFile(const std::filesystem::path& home,
-                                                       std::string_view cid);
+std::optional<std::filesystem::path> category_cache_file(const std::filesystem::path& home,
+                                                         std::string_view cid);
 
 /// The file's content when its modification time plus kCategoryCacheLife is at or after now;
 /// "" when it is stale, missing or unreadable.
-std::string ReadFreshCategoryCache(const std::filesystem::path& file,
-                                   std::filesystem::file_time_type now);
+std::string read_fresh_category_cache(const std::filesystem::path& file,
+                                      std::filesystem::file_time_type now);
 
 /// The file's content whatever its age; nothing when there is no readable file.
-std::optional<std::string> ReadCategoryCache(const std::filesystem::path& file);
+std::optional<std::string> read_category_cache(const std::filesystem::path& file);
 
 /// Writes the content in one step (a reader never sees half of it), creating the folder;
 /// false when it could not be written.
-bool WriteCategoryCache(const std::filesystem::path& file, std::string_view content);
+bool write_category_cache(const std::filesystem::path& file, std::string_view content);
 
 }  // namespace tovrel::generation

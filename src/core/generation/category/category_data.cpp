@@ -44,16 +44,16 @@ std::string query_value(std::string_view text) {
 
 }  // namespace
 
-std::string PropsToolAddress(std::string_view host, std::string_view cid) {
+std::string props_tool_address(std::string_view host, std::string_view cid) {
     return "http://" + std::string(host) + std::string(kPropsToolPath) + query_value(cid);
 }
 
-std::string CategoryServiceAddress(std::string_view host, std::string_view cid) {
+std::string category_service_address(std::string_view host, std::string_view cid) {
     return "http://" + std::string(host) + std::string(kCategoryServicePath) + query_value(cid);
 }
 
-std::string MissingCategoryAddress(std::string_view host, std::string_view item_id,
-                                   std::string_view cid) {
+std::string missing_category_address(std::string_view host, std::string_view item_id,
+                                     std::string_view cid) {
     return "http://" + std::string(host) + std::string(kMissingCategoryPath) +
            query_value(item_id) + "&cid=" + query_value(cid);
 }
@@ -62,37 +62,37 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
                              std::string_view item_id) {
     const web::WebContext& web = sources.web;
     const web::Endpoints& hosts = web.endpoints;
-    const auto cache = CategoryCacheFile(sources.home, cid);
+    const auto cache = category_cache_file(sources.home, cid);
 
     std::string data;
     if (cache) {
-        data = ReadFreshCategoryCache(*cache, std::filesystem::file_time_type::clock::now());
+        data = read_fresh_category_cache(*cache, std::filesystem::file_time_type::clock::now());
     }
     if (data.empty()) {
-        data = fetch(web, hosts.PropsToolHost, PropsToolAddress(hosts.PropsToolHost, cid));
+        data = fetch(web, hosts.PropsToolHost, props_tool_address(hosts.PropsToolHost, cid));
     }
     if (!data.empty()) {
-        return text::SanitizeUtf8(data);
+        return text::sanitize_utf8(data);
     }
 
-    FetchCategoryArchive(web, sources.home, cid);
+    fetch_category_archive(web, sources.home, cid);
     if (cache) {
         // Writing the file back renews its age, also when it is an older copy the archive
         // did not replace.
-        data = ReadCategoryCache(*cache).value_or(std::string());
-        WriteCategoryCache(*cache, data);
+        data = read_category_cache(*cache).value_or(std::string());
+        write_category_cache(*cache, data);
     }
 
     if (data.empty()) {
         const std::string answer =
-            fetch(web, hosts.CategoryService, CategoryServiceAddress(hosts.CategoryService, cid));
+            fetch(web, hosts.CategoryService, category_service_address(hosts.CategoryService, cid));
         data = text::GbkToUtf8(text::GzipInflate(answer, kMaxInflatedBytes));
         if (cache) {
-            WriteCategoryCache(*cache, data);
+            write_category_cache(*cache, data);
         }
-        fetch(web, hosts.MakerService, MissingCategoryAddress(hosts.MakerService, item_id, cid));
+        fetch(web, hosts.MakerService, missing_category_address(hosts.MakerService, item_id, cid));
     }
-    return text::SanitizeUtf8(data);
+    return text::sanitize_utf8(data);
 }
 
 }  // namespace tovrel::generation

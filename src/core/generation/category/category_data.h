@@ -21,12 +21,12 @@ struct CategorySources {
 
 /// "http://<PropsToolHost>/apitools/ajax_props.do?act=props&cid=<cid>"; ids that are not
 /// plain digits or letters are percent-encoded in every address here.
-std::string PropsToolAddress(std::string_view host, std::string_view cid);
+std::string props_tool_address(std::string_view host, std::string_view cid);
 /// "http://<CategoryService>/cat2.aspx?cid=<cid>".
-std::string CategoryServiceAddress(std::string_view host, std::string_view cid);
+std::string category_service_address(std::string_view host, std::string_view cid);
 /// "http://<MakerService>/qlmx_api/mem.php?id=<item id>&cid=<cid>".
-std::string MissingCategoryAddress(std::string_view host, std::string_view item_id,
-                                   std::string_view cid);
+std::string missing_category_address(std::string_view host, std::string_view item_id,
+                                     std::string_view cid);
 
 /// The category's property text (UTF-8; "" when every source failed). The item id serves only
 /// the missing-category notice. A category id that is not all digits names no file: the

@@ -88,7 +88,7 @@ std::vector<Unit> leading_literal(std::string_view pattern) {
 
 }  // namespace
 
-std::string RequiredLiteral(std::string_view pattern) {
+std::string required_literal(std::string_view pattern) {
     if (has_alternation(pattern)) {
         return {};
     }
@@ -112,7 +112,7 @@ std::string RequiredLiteral(std::string_view pattern) {
 
 std::size_t CategoryLookup::search(std::string_view pattern) {
     m_count = 0;
-    const std::string literal = RequiredLiteral(pattern);
+    const std::string literal = required_literal(pattern);
     if (!literal.empty() &&
         ::memmem(m_text.data(), m_text.size(), literal.data(), literal.size()) == nullptr) {
         return 0;

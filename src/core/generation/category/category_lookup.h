@@ -15,7 +15,7 @@ namespace tovrel::generation {
 /// A piece of text that every match of the pattern must contain byte for byte, taken from the
 /// pattern's leading literal: its longest run of characters without case (the engine ignores
 /// case, so letters are left out); "" when no run is long enough to be worth a search.
-std::string RequiredLiteral(std::string_view pattern);
+std::string required_literal(std::string_view pattern);
 
 /// Runs patterns over one CategoryData; each search replaces the matches of the one before.
 class CategoryLookup {

@@ -9,29 +9,29 @@
 
 namespace tovrel::generation {
 
-std::string CategoryDoneLogLine(int worker, int row, int total) {
+std::string category_done_log_line(int worker, int row, int total) {
     return log_text(CategoryLog::Done, {worker, row, total});
 }
 
-void MapCategoryProperties(std::string_view category_data, const ItemContext& item,
-                           const OptionsSnapshot* options, ItemRecord& record,
-                           const std::function<std::string()>& random_pid) {
+void map_category_properties(std::string_view category_data, const ItemContext& item,
+                             const OptionsSnapshot* options, ItemRecord& record,
+                             const std::function<std::string()>& random_pid) {
     CategoryLookup category(category_data);
     std::string prop_alias;
     const std::string sale_values =
-        CollectSaleValues(item.page, item.mall, category, options, prop_alias);
+        collect_sale_values(item.page, item.mall, category, options, prop_alias);
     const ResolvedProperties resolved =
-        ResolvePropertyList(item.property_list, item.page, item.mall, category, options,
-                            random_pid ? random_pid : RandomCustomPid);
+        resolve_property_list(item.property_list, item.page, item.mall, category, options,
+                              random_pid ? random_pid : random_custom_pid);
 
     record.cateProps = sale_values + resolved.property_list;
     record.propAlias = prop_alias + resolved.prop_alias;
-    record.inputPids = InputPidsText(resolved.inputs);
-    record.inputValues = InputValuesText(resolved.inputs);
-    if (OptionOn(options, &OptionControls::drop_sale_properties)) {
+    record.inputPids = input_pids_text(resolved.inputs);
+    record.inputValues = input_values_text(resolved.inputs);
+    if (option_on(options, &OptionControls::drop_sale_properties)) {
         record.skuProps.clear();
     }
-    if (OptionOn(options, &OptionControls::drop_property_aliases)) {
+    if (option_on(options, &OptionControls::drop_property_aliases)) {
         record.propAlias.clear();
     }
 }
@@ -40,7 +40,7 @@ std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& ite
                                       ItemRecord& record) {
     const CategorySources sources{job.web, job.home};
     std::string category_data = LoadCategoryData(sources, record.cid, job.id);
-    MapCategoryProperties(category_data, item, job.options, record);
+    map_category_properties(category_data, item, job.options, record);
     job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
     return category_data;
 }

@@ -16,14 +16,14 @@
 namespace tovrel::generation {
 
 /// The category step's log text after the time stamp (CategoryLog::Done).
-std::string CategoryDoneLogLine(int worker, int row, int total);
+std::string category_done_log_line(int worker, int row, int total);
 
 /// Fills cateProps, propAlias, inputPids and inputValues from the page's sale values and the
 /// property list over a loaded CategoryData; empties skuProps when the sale properties are
 /// dropped and propAlias when their aliases are. The options are read when they are used.
-void MapCategoryProperties(std::string_view category_data, const ItemContext& item,
-                           const OptionsSnapshot* options, ItemRecord& record,
-                           const std::function<std::string()>& random_pid = {});
+void map_category_properties(std::string_view category_data, const ItemContext& item,
+                             const OptionsSnapshot* options, ItemRecord& record,
+                             const std::function<std::string()>& random_pid = {});
 
 /// Loads the item's CategoryData, maps the item onto it and logs the item's basic
 /// information. Returns the CategoryData, which ConvertMallSaleProperties needs later.

@@ -5,7 +5,7 @@
 namespace tovrel::generation {
 
 /// Reads one option control from the snapshot at the moment of use; off without a snapshot.
-inline bool OptionOn(const OptionsSnapshot* options, bool OptionControls::*control) {
+inline bool option_on(const OptionsSnapshot* options, bool OptionControls::*control) {
     return options != nullptr && options->get().*control;
 }
 

@@ -30,54 +30,54 @@ constexpr std::string_view kOrdinaryOne[] = {R"~(<li data-value="(.*?)(".*?|".*?
 
 }  // namespace
 
-std::string SaleValuePattern(std::string_view shown, std::string_view pid, std::string_view vid) {
+std::string sale_value_pattern(std::string_view shown, std::string_view pid, std::string_view vid) {
     return join({R"~(name_alias":")~", shown, R"~(","pid":)~", pid, kSaleTail, vid, "}"});
 }
 
-std::string ValuePattern(std::string_view x, std::string_view n) {
+std::string value_pattern(std::string_view x, std::string_view n) {
     return join({R"~(name_alias":")~", x, R"~(","pid":(\d*?),"prop_name":")~", n, kValueTail});
 }
 
-std::string PropertyPattern(std::string_view n) {
+std::string property_pattern(std::string_view n) {
     return join({R"~(name":")~", n, R"~(","parent_pid":\d*?,"parent_vid":\d*?,"pid":(\d*?),)~"});
 }
 
-std::string NetContentPattern() {
-    return PropertyPattern("净含量");
+std::string net_content_pattern() {
+    return property_pattern("净含量");
 }
 
-std::string ParentPattern(std::string_view n) {
+std::string parent_pattern(std::string_view n) {
     return join({R"~(name":")~", n, R"~(","parent_pid":(\d*?),)~"});
 }
 
-std::string ChildPattern(std::string_view n, std::string_view parent_pid,
-                         std::string_view parent_vid) {
+std::string child_pattern(std::string_view n, std::string_view parent_pid,
+                          std::string_view parent_vid) {
     return join({R"~(name":")~", n, R"~(","parent_pid":)~", parent_pid, R"~(,"parent_vid":)~",
                  parent_vid, R"~(,"pid":(\d*?),)~"});
 }
 
-std::string ValueOfPattern(std::string_view x, std::string_view pid) {
+std::string value_of_pattern(std::string_view x, std::string_view pid) {
     return join({R"~(name_alias":")~", x, R"~(","pid":()~", pid, ")", kAnyPropName, kValueTail});
 }
 
-std::string ValueInPattern(std::string_view x, std::string_view pid) {
+std::string value_in_pattern(std::string_view x, std::string_view pid) {
     return join({R"~(name_alias":")~", x, R"~(","pid":)~", pid, kAnyPropName, kValueTail});
 }
 
-std::string PageSaleValuesPattern(bool mall) {
+std::string page_sale_values_pattern(bool mall) {
     return std::string(mall ? kMallAll : kOrdinaryAll);
 }
 
-std::string PageSaleValuePattern(bool mall, std::string_view x) {
+std::string page_sale_value_pattern(bool mall, std::string_view x) {
     const auto& pieces = mall ? kMallOne : kOrdinaryOne;
     return join({pieces[0], x, pieces[1]});
 }
 
-std::string StandardValuesPattern(std::string_view pid) {
+std::string standard_values_pattern(std::string_view pid) {
     return join({R"~(pid":)~", pid, kAnyPropName, kValueTail});
 }
 
-std::string AliasVidPattern(std::string_view pid) {
+std::string alias_vid_pattern(std::string_view pid) {
     return join({pid, R"~((:\d*?):)~"});
 }
 

@@ -15,31 +15,31 @@ inline constexpr std::string_view kColourPid = "1627207";
 inline constexpr std::string_view kSizePid = "20509";
 
 /// P-sale: whether the shown name is the category's own name of pid:vid.
-std::string SaleValuePattern(std::string_view shown, std::string_view pid, std::string_view vid);
+std::string sale_value_pattern(std::string_view shown, std::string_view pid, std::string_view vid);
 /// P-value: value x of property n; 1 pid, 2 ":" and vid.
-std::string ValuePattern(std::string_view x, std::string_view n);
+std::string value_pattern(std::string_view x, std::string_view n);
 /// P-prop: property n; 1 pid.
-std::string PropertyPattern(std::string_view n);
+std::string property_pattern(std::string_view n);
 /// P-net: the property 净含量; 1 pid.
-std::string NetContentPattern();
+std::string net_content_pattern();
 /// P-parent: property n; 1 parent pid.
-std::string ParentPattern(std::string_view n);
+std::string parent_pattern(std::string_view n);
 /// P-child: property n under the parent value; 1 pid.
-std::string ChildPattern(std::string_view n, std::string_view parent_pid,
-                         std::string_view parent_vid);
+std::string child_pattern(std::string_view n, std::string_view parent_pid,
+                          std::string_view parent_vid);
 /// P-value-of: value x of the property pid; 1 pid, 2 ":" and vid.
-std::string ValueOfPattern(std::string_view x, std::string_view pid);
+std::string value_of_pattern(std::string_view x, std::string_view pid);
 /// P-value-in: value x of the property pid; 1 ":" and vid.
-std::string ValueInPattern(std::string_view x, std::string_view pid);
+std::string value_in_pattern(std::string_view x, std::string_view pid);
 
 /// L-all: every sale-property value shown on the page; 1 pid:vid, 3 shown text.
-std::string PageSaleValuesPattern(bool mall);
+std::string page_sale_values_pattern(bool mall);
 /// L-one: the shown sale-property value x; 1 pid:vid, 3 shown text.
-std::string PageSaleValuePattern(bool mall, std::string_view x);
+std::string page_sale_value_pattern(bool mall, std::string_view x);
 
 /// The standard values of a sale property, in the category's order; 1 ":" and vid.
-std::string StandardValuesPattern(std::string_view pid);
+std::string standard_values_pattern(std::string_view pid);
 /// The ":" and vid of each alias entry of a sale property in propAlias; 1 ":" and vid.
-std::string AliasVidPattern(std::string_view pid);
+std::string alias_vid_pattern(std::string_view pid);
 
 }  // namespace tovrel::generation

@@ -29,7 +29,7 @@ constexpr Replacement kInputEntities[] = {{"&quot;", "''"}, {"&gt;", ">"}, {"&lt
 
 }  // namespace
 
-std::string ApplyReplacements(std::string_view text, std::span<const Replacement> table) {
+std::string apply_replacements(std::string_view text, std::span<const Replacement> table) {
     std::string out(text);
     for (const Replacement& r : table) {
         out = text::replace_every(out, r.from, r.to);
@@ -37,31 +37,31 @@ std::string ApplyReplacements(std::string_view text, std::span<const Replacement
     return out;
 }
 
-std::string EscapePropertyText(std::string_view text) {
-    return ApplyReplacements(text, kEscape);
+std::string escape_property_text(std::string_view text) {
+    return apply_replacements(text, kEscape);
 }
 
-std::string UndoPropertyEscape(std::string_view text) {
-    return ApplyReplacements(text, kUndoEscape);
+std::string undo_property_escape(std::string_view text) {
+    return apply_replacements(text, kUndoEscape);
 }
 
-std::string PageValueText(std::string_view escaped_value) {
-    return ApplyReplacements(escaped_value, kPageValue);
+std::string page_value_text(std::string_view escaped_value) {
+    return apply_replacements(escaped_value, kPageValue);
 }
 
-std::string ItemValueText(std::string_view page_value) {
-    return ApplyReplacements(page_value, kItemValue);
+std::string item_value_text(std::string_view page_value) {
+    return apply_replacements(page_value, kItemValue);
 }
 
-std::string DecodeAliasEntities(std::string_view alias) {
-    return ApplyReplacements(alias, kAliasEntities);
+std::string decode_alias_entities(std::string_view alias) {
+    return apply_replacements(alias, kAliasEntities);
 }
 
-std::string DecodeInputEntities(std::string_view value) {
-    return ApplyReplacements(value, kInputEntities);
+std::string decode_input_entities(std::string_view value) {
+    return apply_replacements(value, kInputEntities);
 }
 
-std::string ShortenAlias(std::string_view alias) {
+std::string shorten_alias(std::string_view alias) {
     if (gbk::byte_length(alias) <= kAliasByteLimit) {
         return std::string(alias);
     }

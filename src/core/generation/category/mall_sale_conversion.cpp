@@ -46,7 +46,7 @@ std::string replace_key(std::string_view text, std::string_view from, std::strin
 // The ":<vid>" of each alias entry of the sale property in propAlias.
 std::vector<std::string> alias_vids(std::string_view prop_alias, std::string_view pid) {
     text::PatternMatcher matcher;
-    matcher.create(AliasVidPattern(pid));
+    matcher.create(alias_vid_pattern(pid));
     const std::size_t count = matcher.search(prop_alias);
     std::vector<std::string> vids;
     for (std::size_t i = 1; i <= count; ++i) {
@@ -62,7 +62,7 @@ void convert(std::string_view category_data, std::string_view pid,
              bool (*is_standard)(std::string_view, std::string_view), ItemRecord& record) {
     const std::vector<std::string> custom = alias_vids(record.propAlias, pid);
     CategoryLookup category(category_data);
-    category.search(StandardValuesPattern(pid));
+    category.search(standard_values_pattern(pid));
     for (std::size_t i = 0; i < custom.size(); ++i) {
         const std::string& old_vid = custom[i];
         const std::string new_vid = category.sub_match(i + 1, 1);
@@ -90,7 +90,7 @@ bool size_is_standard(std::string_view category_data, std::string_view vid) {
 
 void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnapshot* options,
                                ItemRecord& record) {
-    if (OptionOn(options, &OptionControls::custom_to_standard)) {
+    if (option_on(options, &OptionControls::custom_to_standard)) {
         const bool colour_closed =
             text::TextBetween(category_data, kColourFlagsLeft, ",") == "false";
         if (colour_closed && record.propAlias.find(kColourPid) != std::string::npos) {
@@ -100,8 +100,8 @@ void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnap
             convert(category_data, kSizePid, size_is_standard, record);
         }
     }
-    record.propAlias = DecodeAliasEntities(record.propAlias);
-    record.inputValues = DecodeInputEntities(record.inputValues);
+    record.propAlias = decode_alias_entities(record.propAlias);
+    record.inputValues = decode_input_entities(record.inputValues);
 }
 
 }  // namespace tovrel::generation

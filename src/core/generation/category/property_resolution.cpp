@@ -99,14 +99,14 @@ public:
 
         std::string pid;
         std::string colvid;
-        const std::size_t listed = m_category.search(ValuePattern(x, n));
+        const std::size_t listed = m_category.search(value_pattern(x, n));
         pid = m_category.sub_match(1, 1);
         colvid = m_category.sub_match(1, 2);
         if (pid.empty() || listed > 1) {
             look_up_by_property(n, x, pid, colvid);
         }
         if (pid == kBrandPid) {
-            m_brand = UndoPropertyEscape(x);
+            m_brand = undo_property_escape(x);
         }
         if (!colvid.empty()) {
             m_list.replace(entry, pid + colvid);
@@ -118,25 +118,25 @@ public:
 private:
     void look_up_by_property(const std::string& n, const std::string& x, std::string& pid,
                              std::string& colvid) {
-        std::size_t count = m_category.search(PropertyPattern(n));
+        std::size_t count = m_category.search(property_pattern(n));
         if (m_category.sub_match(1, 1).empty() && n == kEscapedWeight) {
-            count = m_category.search(NetContentPattern());
+            count = m_category.search(net_content_pattern());
         }
         const std::string first_pid = m_category.sub_match(1, 1);
         const bool book = n == kBookTitle;
         if (count > 1 && !book) {
             // The name belongs to several properties: take the one under the parent value
             // this item already resolved.
-            m_category.search(ParentPattern(n));
+            m_category.search(parent_pattern(n));
             const std::string parent_pid = m_category.sub_match(1, 1);
             const std::string parent_vid = m_list.vid_of(parent_pid);
-            m_category.search(ChildPattern(n, parent_pid, parent_vid));
+            m_category.search(child_pattern(n, parent_pid, parent_vid));
             pid = m_category.sub_match(1, 1);
-            m_category.search(ValueOfPattern(x, pid));
+            m_category.search(value_of_pattern(x, pid));
             pid = m_category.sub_match(1, 1);
             colvid = m_category.sub_match(1, 2);
         } else if (count == 1 || book) {
-            m_category.search(ValueInPattern(x, first_pid));
+            m_category.search(value_in_pattern(x, first_pid));
             pid = first_pid;
             colvid = m_category.sub_match(1, 1);
         }
@@ -144,15 +144,16 @@ private:
 
     void resolve_unlisted(const std::string& entry, const std::string& n, const std::string& x,
                           const std::string& pid) {
-        const std::string page_value = PageValueText(x);
-        const std::string value = ItemValueText(page_value);
+        const std::string page_value = page_value_text(x);
+        const std::string value = item_value_text(page_value);
         text::PatternMatcher shown;
-        shown.create(PageSaleValuePattern(m_mall, page_value));
+        shown.create(page_sale_value_pattern(m_mall, page_value));
         shown.search(m_page);
         const std::string key = shown.sub_match(1, 1);
         if (!key.empty()) {
             m_list.replace(entry, key);
-            m_out.prop_alias += key + ":" + AliasForOption(shown.sub_match(1, 3), m_options) + ";";
+            m_out.prop_alias +=
+                key + ":" + alias_for_option(shown.sub_match(1, 3), m_options) + ";";
             return;
         }
         if (is_one_of(n, kBrandedNames)) {
@@ -191,18 +192,18 @@ private:
 
 }  // namespace
 
-std::string RandomCustomPid() {
+std::string random_custom_pid() {
     thread_local std::mt19937 engine{std::random_device{}()};
     std::uniform_int_distribution<int> pick(kCustomPidFirst, kCustomPidLast);
     return std::to_string(pick(engine));
 }
 
-ResolvedProperties ResolvePropertyList(std::string_view property_list, std::string_view page,
-                                       bool mall, CategoryLookup& category,
-                                       const OptionsSnapshot* options,
-                                       const std::function<std::string()>& random_pid) {
+ResolvedProperties resolve_property_list(std::string_view property_list, std::string_view page,
+                                         bool mall, CategoryLookup& category,
+                                         const OptionsSnapshot* options,
+                                         const std::function<std::string()>& random_pid) {
     ResolvedProperties out;
-    const std::vector<std::string> entries = split_entries(EscapePropertyText(property_list));
+    const std::vector<std::string> entries = split_entries(escape_property_text(property_list));
     EntryList list(entries);
     Resolver resolver(page, mall, category, options, random_pid, list, out);
     // An entry listed twice is resolved once; its copies take the same ids.
@@ -216,7 +217,7 @@ ResolvedProperties ResolvePropertyList(std::string_view property_list, std::stri
     return out;
 }
 
-std::string InputPidsText(const std::vector<InputValue>& inputs) {
+std::string input_pids_text(const std::vector<InputValue>& inputs) {
     std::string out;
     for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
         out += it->pid + ",";
@@ -224,7 +225,7 @@ std::string InputPidsText(const std::vector<InputValue>& inputs) {
     return out;
 }
 
-std::string InputValuesText(const std::vector<InputValue>& inputs) {
+std::string input_values_text(const std::vector<InputValue>& inputs) {
     std::string out;
     for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
         out += it->value + ",";

@@ -34,19 +34,19 @@ struct ResolvedProperties {
 };
 
 /// A random property id from kCustomPidFirst to kCustomPidLast, in decimal.
-std::string RandomCustomPid();
+std::string random_custom_pid();
 
 /// Resolves every entry of the PropertyList against the category and the page. Entries named
 /// 尺码, 颜色 and 颜色分类 are dropped (the sale values carry them), and so are entries without
 /// a value. Reads the option to cut long aliases when it shortens an alias.
-ResolvedProperties ResolvePropertyList(
+ResolvedProperties resolve_property_list(
     std::string_view property_list, std::string_view page, bool mall, CategoryLookup& category,
     const OptionsSnapshot* options,
-    const std::function<std::string()>& random_pid = RandomCustomPid);
+    const std::function<std::string()>& random_pid = random_custom_pid);
 
 /// inputPids: "<pid>," for each input, the latest found first.
-std::string InputPidsText(const std::vector<InputValue>& inputs);
+std::string input_pids_text(const std::vector<InputValue>& inputs);
 /// inputValues: "<value>," for each input, the latest found first.
-std::string InputValuesText(const std::vector<InputValue>& inputs);
+std::string input_values_text(const std::vector<InputValue>& inputs);
 
 }  // namespace tovrel::generation

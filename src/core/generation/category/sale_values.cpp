@@ -8,15 +8,15 @@
 
 namespace tovrel::generation {
 
-std::string AliasForOption(std::string_view alias, const OptionsSnapshot* options) {
-    return OptionOn(options, &OptionControls::cut_long_alias) ? ShortenAlias(alias)
-                                                              : std::string(alias);
+std::string alias_for_option(std::string_view alias, const OptionsSnapshot* options) {
+    return option_on(options, &OptionControls::cut_long_alias) ? shorten_alias(alias)
+                                                               : std::string(alias);
 }
 
-std::string CollectSaleValues(std::string_view page, bool mall, CategoryLookup& category,
-                              const OptionsSnapshot* options, std::string& prop_alias) {
+std::string collect_sale_values(std::string_view page, bool mall, CategoryLookup& category,
+                                const OptionsSnapshot* options, std::string& prop_alias) {
     text::PatternMatcher values;
-    values.create(PageSaleValuesPattern(mall));
+    values.create(page_sale_values_pattern(mall));
     const std::size_t count = values.search(page);
     std::string sale_value_list;
     for (std::size_t i = 1; i <= count; ++i) {
@@ -24,9 +24,9 @@ std::string CollectSaleValues(std::string_view page, bool mall, CategoryLookup& 
         const std::string shown = values.sub_match(i, 3);
         const std::string pid = text::TextBefore(key, ":");
         const std::string vid = text::TextAfterLast(key, ":");
-        if (category.search(SaleValuePattern(shown, pid, vid)) == 0) {
+        if (category.search(sale_value_pattern(shown, pid, vid)) == 0) {
             // A name of the seller's own: keep it as the value's alias.
-            prop_alias += key + ":" + AliasForOption(DecodeAliasEntities(shown), options) + ";";
+            prop_alias += key + ":" + alias_for_option(decode_alias_entities(shown), options) + ";";
         }
         sale_value_list += key + ";";
     }

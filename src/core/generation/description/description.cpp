@@ -16,25 +16,25 @@ std::string fetch_text(const ItemJob& job, const std::string& address) {
     web::HttpFetchOptions options;
     options.reply_headers = &headers;
     const std::string bytes = web::HttpFetch(job.web, address, options);
-    return ServiceReplyText(bytes, headers);
+    return service_reply_text(bytes, headers);
 }
 
-std::string mall_description(const ItemJob& job, std::string_view page) {
-    return MallDescription(fetch_text(job, MallDescriptionAddress(page)));
+std::string fetch_mall_description(const ItemJob& job, std::string_view page) {
+    return mall_description(fetch_text(job, mall_description_address(page)));
 }
 
-std::string ordinary_description(const ItemJob& job) {
-    return OrdinaryDescription(
-        fetch_text(job, MobileDescriptionAddress(job.web.endpoints.MobileDetailHost, job.id)));
+std::string fetch_ordinary_description(const ItemJob& job) {
+    return ordinary_description(
+        fetch_text(job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.id)));
 }
 
 }  // namespace
 
-std::string DescriptionStartLogLine(int worker, int row, int total) {
+std::string description_start_log_line(int worker, int row, int total) {
     return log_text(DescriptionLog::Start, {worker, row, total});
 }
 
-std::string DescriptionDoneLogLine(int worker, int row, int total) {
+std::string description_done_log_line(int worker, int row, int total) {
     return log_text(DescriptionLog::Done, {worker, row, total});
 }
 
@@ -45,24 +45,24 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
     }
     std::string description;
     if (item.mall) {
-        record.subtitle = MallSubtitle(item.page);
-        description = mall_description(job, item.page);
+        record.subtitle = mall_subtitle(item.page);
+        description = fetch_mall_description(job, item.page);
     } else {
-        record.subtitle = OrdinarySubtitle(item.page);
-        description = ordinary_description(job);
+        record.subtitle = ordinary_subtitle(item.page);
+        description = fetch_ordinary_description(job);
     }
-    record.description = DoubleQuotes(description);
+    record.description = double_quotes(description);
 
     if (!job.control.checkpoint()) {
         return;
     }
     const std::string address =
-        WirelessDescriptionAddress(job.web.endpoints.MobileDetailHost, job.id);
-    record.wireless_desc = WirelessDescription(fetch_text(job, address));
+        wireless_description_address(job.web.endpoints.MobileDetailHost, job.id);
+    record.wireless_desc = wireless_description(fetch_text(job, address));
     job.log.write(DescriptionLog::Done, {job.worker, job.row, job.total});
 
-    record.description = CleanDescriptionAddresses(record.description);
-    record.wireless_desc = CleanWirelessAddresses(record.wireless_desc);
+    record.description = clean_description_addresses(record.description);
+    record.wireless_desc = clean_wireless_addresses(record.wireless_desc);
 }
 
 }  // namespace tovrel::generation

@@ -13,10 +13,10 @@
 namespace tovrel::generation {
 
 /// The description step's first log text after the time stamp (DescriptionLog::Start).
-std::string DescriptionStartLogLine(int worker, int row, int total);
+std::string description_start_log_line(int worker, int row, int total);
 
 /// Its log text once both descriptions have come (DescriptionLog::Done).
-std::string DescriptionDoneLogLine(int worker, int row, int total);
+std::string description_done_log_line(int worker, int row, int total);
 
 /// Fills description, wireless_desc and subtitle of the record; a failed fetch or a missing
 /// marker leaves the field empty. Returns early, with what it has, when the run is halted.

@@ -55,59 +55,59 @@ std::string clean_up(std::string_view text, const Replacement (&steps)[N]) {
 
 }  // namespace
 
-std::string MallSubtitle(std::string_view page) {
+std::string mall_subtitle(std::string_view page) {
     const std::string first = between(page, kMallSubtitle);
     return std::string(text::trim(text::replace_every(text::trim(first), "\t", "")));
 }
 
-std::string OrdinarySubtitle(std::string_view page) {
+std::string ordinary_subtitle(std::string_view page) {
     return std::string(text::trim(between(page, kOrdinarySubtitle)));
 }
 
-std::string MallDescriptionAddress(std::string_view page) {
+std::string mall_description_address(std::string_view page) {
     return "http:" + std::string(text::trim(between(page, kDescUrl)));
 }
 
-std::string MallDescription(std::string_view script) {
+std::string mall_description(std::string_view script) {
     return between(script, kMallScript);
 }
 
-std::string MobileDescriptionAddress(std::string_view mobile_detail_host, std::string_view id) {
+std::string mobile_description_address(std::string_view mobile_detail_host, std::string_view id) {
     return "http://" + std::string(mobile_detail_host) + "/cache/wdesc/5.0?id=" + std::string(id);
 }
 
-std::string WirelessDescriptionAddress(std::string_view mobile_detail_host, std::string_view id) {
+std::string wireless_description_address(std::string_view mobile_detail_host, std::string_view id) {
     return "http://" + std::string(mobile_detail_host) + "/cache/mdesc/5.0?id=" + std::string(id);
 }
 
-std::string OrdinaryDescription(std::string_view reply) {
+std::string ordinary_description(std::string_view reply) {
     return between(reply, kMobileDescription);
 }
 
-std::string DoubleQuotes(std::string_view text) {
+std::string double_quotes(std::string_view text) {
     return text::replace_every(text, "\"", "\"\"");
 }
 
-std::string WirelessDescription(std::string_view reply) {
+std::string wireless_description(std::string_view reply) {
     // Each page fragment is a JSON string: its escapes are read before the fragments are run
     // together, so an escaped quote inside one cannot pass for a separator.
     const std::string list = between(reply, kWirelessPages);
     std::string pages;
     for (std::string_view fragment : text::split(list, kPageSeparator))
-        pages += text::JsonUnescape(fragment);
+        pages += text::json_unescape(fragment);
     // The test respects case; the pattern itself ignores it.
     if (pages.find("img size") != std::string::npos) {
         pages = text::PatternReplace(pages, kSizedImage, kPlainImage);
     }
-    pages = DoubleQuotes(pages);
+    pages = double_quotes(pages);
     return std::string(kWapDescOpen) + pages + std::string(kWapDescClose);
 }
 
-std::string CleanDescriptionAddresses(std::string_view description) {
+std::string clean_description_addresses(std::string_view description) {
     return clean_up(description, kDescriptionCleanUp);
 }
 
-std::string CleanWirelessAddresses(std::string_view wireless) {
+std::string clean_wireless_addresses(std::string_view wireless) {
     return clean_up(wireless, kWirelessCleanUp);
 }
 

@@ -10,40 +10,40 @@
 namespace tovrel::generation {
 
 /// Mall subtitle: the page's first paragraph, trimmed, every TAB removed, trimmed again.
-std::string MallSubtitle(std::string_view page);
+std::string mall_subtitle(std::string_view page);
 
 /// Ordinary subtitle: the text after `subtitle">` up to "</p>", trimmed.
-std::string OrdinarySubtitle(std::string_view page);
+std::string ordinary_subtitle(std::string_view page);
 
 /// The mall description script's address: "http:" + the page's descUrl value, trimmed ("http:"
 /// alone when the page has none).
-std::string MallDescriptionAddress(std::string_view page);
+std::string mall_description_address(std::string_view page);
 
 /// The description inside the mall script: between "var desc='" and "';".
-std::string MallDescription(std::string_view script);
+std::string mall_description(std::string_view script);
 
 /// "http://" + host + "/cache/wdesc/5.0?id=" + id: the ordinary item's description.
-std::string MobileDescriptionAddress(std::string_view mobile_detail_host, std::string_view id);
+std::string mobile_description_address(std::string_view mobile_detail_host, std::string_view id);
 
 /// "http://" + host + "/cache/mdesc/5.0?id=" + id: the wireless description pages.
-std::string WirelessDescriptionAddress(std::string_view mobile_detail_host, std::string_view id);
+std::string wireless_description_address(std::string_view mobile_detail_host, std::string_view id);
 
 /// The description inside the mobile description answer: between "tfsContent : '" and "',".
-std::string OrdinaryDescription(std::string_view reply);
+std::string ordinary_description(std::string_view reply);
 
 /// Every double quote written twice.
-std::string DoubleQuotes(std::string_view text);
+std::string double_quotes(std::string_view text);
 
 /// The wireless description of the mobile answer: its pages run together, "<img size=…>//"
 /// turned into "<img>http://", quotes doubled, wrapped in "<wapDesc>" … "</wapDesc>".
-std::string WirelessDescription(std::string_view reply);
+std::string wireless_description(std::string_view reply);
 
 /// The address clean-up of a quoted description: `=""//` to `=""http://`, "https://" to
 /// "http://", backslashes and "_.webp" removed.
-std::string CleanDescriptionAddresses(std::string_view description);
+std::string clean_description_addresses(std::string_view description);
 
 /// The address clean-up of a wireless description: "<img>//" to "<img>http://", "https://" to
 /// "http://".
-std::string CleanWirelessAddresses(std::string_view wireless);
+std::string clean_wireless_addresses(std::string_view wireless);
 
 }  // namespace tovrel::generation

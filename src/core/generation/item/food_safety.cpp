@@ -106,7 +106,7 @@ std::optional<text::LocalTime> days_later(const std::optional<text::LocalTime>& 
 
 }  // namespace
 
-bool HasFoodProperties(std::string_view property_list) {
+bool has_food_properties(std::string_view property_list) {
     for (std::string_view trigger : kFoodTriggers) {
         if (property_list.find(trigger) != std::string_view::npos)
             return true;
@@ -114,7 +114,7 @@ bool HasFoodProperties(std::string_view property_list) {
     return false;
 }
 
-std::optional<text::LocalTime> ReadProductionDate(std::string_view date_text) {
+std::optional<text::LocalTime> read_production_date(std::string_view date_text) {
     static constexpr std::string_view kAfterYear[] = {"-", "/", ".", "年"};
     static constexpr std::string_view kAfterMonth[] = {"-", "/", ".", "月"};
     const std::string_view t = text::trim(date_text);
@@ -144,24 +144,24 @@ std::optional<text::LocalTime> ReadProductionDate(std::string_view date_text) {
     return out;
 }
 
-std::string ProductionDateBlock(std::string_view start_text, std::string_view end_text) {
+std::string production_date_block(std::string_view start_text, std::string_view end_text) {
     if (end_text.empty())
         return std::string(kEmptyDates);
-    const auto end = ReadProductionDate(end_text);
-    const auto start = ReadProductionDate(start_text);
+    const auto end = read_production_date(end_text);
+    const auto start = read_production_date(start_text);
     return date_text(end) + ";product_date_start:" + date_text(start) +
            ";stock_date_end:" + date_text(days_later(end, kStockEndDays)) +
            ";stock_date_start:" + date_text(days_later(end, kStockStartDays));
 }
 
-ProductionDates PageProductionDates(std::string_view page, bool mall) {
+ProductionDates page_production_dates(std::string_view page, bool mall) {
     const DateMarkers& m = mall ? kMallDates : kOrdinaryDates;
     return {text::TextBetween(page, m.start_left, m.end_left),
             text::TextBetween(page, m.end_left, m.end_right)};
 }
 
-std::string BuildFoodSafetyBlock(std::string& property_list, std::string_view page, bool mall) {
-    if (!HasFoodProperties(property_list))
+std::string build_food_safety_block(std::string& property_list, std::string_view page, bool mall) {
+    if (!has_food_properties(property_list))
         return {};
     auto field = [&](const FoodField& f) {
         return std::string(f.key) + ":" + text::TextBetween(property_list, f.label, ";") + ";";
@@ -169,8 +169,8 @@ std::string BuildFoodSafetyBlock(std::string& property_list, std::string_view pa
     std::string block;
     for (const FoodField& f : kFieldsBeforeDates)
         block += field(f);
-    const ProductionDates dates = PageProductionDates(page, mall);
-    block += "product_date_end:" + ProductionDateBlock(dates.start, dates.end) + ";";
+    const ProductionDates dates = page_production_dates(page, mall);
+    block += "product_date_end:" + production_date_block(dates.start, dates.end) + ";";
     for (const FoodField& f : kFieldsAfterDates)
         block += field(f);
     block = text::replace_every(block, ",", "，");

@@ -30,7 +30,7 @@ constexpr text::MarkerPair kSibNum         = {"stock#引号:        #引号", "#
 // The stock service escapes every non-ASCII character ("\u5E7F\u4E1C"); a value is read before
 // it is split by bytes or written into the package.
 std::string json_value(std::string_view json, const text::MarkerPair& markers) {
-    return text::JsonUnescape(text::text_between(json, markers));
+    return text::json_unescape(text::text_between(json, markers));
 }
 
 void set_defaults(ItemRecord& record) {
@@ -47,13 +47,13 @@ void set_defaults(ItemRecord& record) {
 }
 
 void set_location(ItemRecord& record, std::string_view location) {
-    ItemLocation split = SplitLocation(location);
+    ItemLocation split = split_location(location);
     record.location_state = std::move(split.state);
     record.location_city = std::move(split.city);
 }
 
 void fill_mall_fields(const ItemContext& item, ItemRecord& record) {
-    record.skuProps = MallSkuProps(item.page);
+    record.skuProps = mall_sku_props(item.page);
     set_location(record, text::text_between(item.page, kMallLocation));
     record.price = text::text_between(item.page, kMallPrice);
     record.num = text::text_between(item.page, kMallNum);
@@ -61,18 +61,18 @@ void fill_mall_fields(const ItemContext& item, ItemRecord& record) {
 
 // Ordinary items keep their per-SKU stock and their shipping city with the stock service.
 bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
-    const std::vector<PageSku> skus = OrdinaryPageSkus(item.page);
+    const std::vector<PageSku> skus = ordinary_page_skus(item.page);
     const web::Endpoints& endpoints = job.web.endpoints;
     web::HttpFetchTimedOptions options;
-    options.header_text = SibHeaderText(endpoints, job.id);
-    const std::string address = "https:" + SibAddress(item.page, endpoints.SkuSkipHost);
+    options.header_text = sib_header_text(endpoints, job.id);
+    const std::string address = "https:" + sib_address(item.page, endpoints.SkuSkipHost);
     if (!job.control.checkpoint())
         return false;
-    const std::string sib = ItemPageText(web::HttpFetchTimed(job.web, address, options));
+    const std::string sib = item_page_text(web::HttpFetchTimed(job.web, address, options));
 
-    record.skuProps = OrdinarySkuProps(skus, sib);
+    record.skuProps = ordinary_sku_props(skus, sib);
     // An escape never reads back as nothing, so the first text found is the one to read.
-    set_location(record, text::JsonUnescape(text::first_text_between(sib, kSibLocations)));
+    set_location(record, text::json_unescape(text::first_text_between(sib, kSibLocations)));
     record.price = text::text_between(item.page, kOrdinaryPrice);
     record.num = json_value(sib, kSibNum);
     return true;
@@ -80,7 +80,7 @@ bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecor
 
 }  // namespace
 
-std::string DetailStartLogLine(int worker, int row, int total) {
+std::string detail_start_log_line(int worker, int row, int total) {
     return log_text(ItemLog::DetailStart, {worker, row, total});
 }
 
@@ -88,13 +88,13 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
     ItemContext item;
     const std::string key = job.credential != nullptr ? job.credential->key : std::string();
     const std::string secret = job.credential != nullptr ? job.credential->secret : std::string();
-    item.page = ItemPageText(FetchItemSource(job.web, job.id, key, secret));
-    item.mall = IsMallPage(item.page);
+    item.page = item_page_text(FetchItemSource(job.web, job.id, key, secret));
+    item.mall = is_mall_page(item.page);
 
     job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});
     record.num_id = job.id;
-    record.title = ItemTitle(item.page);
-    record.cid = ItemCategoryId(item.page);
+    record.title = item_title(item.page);
+    record.cid = item_category_id(item.page);
     set_defaults(record);
 
     if (item.mall) {
@@ -105,10 +105,10 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
 
     if (!job.control.checkpoint())
         return item;
-    const std::string detail = text::SanitizeUtf8(
-        web::HttpFetch(job.web, MobileDetailAddress(job.web.endpoints.MobileDetailHost, job.id)));
-    item.property_list = PropertyListFromMobileDetail(detail);
-    record.foodparame = BuildFoodSafetyBlock(item.property_list, item.page, item.mall);
+    const std::string detail = text::sanitize_utf8(
+        web::HttpFetch(job.web, mobile_detail_address(job.web.endpoints.MobileDetailHost, job.id)));
+    item.property_list = property_list_from_mobile_detail(detail);
+    record.foodparame = build_food_safety_block(item.property_list, item.page, item.mall);
     return item;
 }
 

@@ -25,7 +25,7 @@ struct ItemContext {
 };
 
 /// The detail step's log text after the time stamp (ItemLog::DetailStart).
-std::string DetailStartLogLine(int worker, int row, int total);
+std::string detail_start_log_line(int worker, int row, int total);
 
 /// Fetches the item's page with the job's credential and fills title, cid, location, price,
 /// num, skuProps, num_id, foodparame and the constant fields of the record; failures leave

@@ -22,7 +22,7 @@ constexpr FailureText kFailureTexts[] = {
 
 }  // namespace
 
-std::string_view ItemFailureText(ItemFailure failure) {
+std::string_view item_failure_text(ItemFailure failure) {
     for (const FailureText& entry : kFailureTexts) {
         if (entry.failure == failure)
             return entry.text;
@@ -30,8 +30,8 @@ std::string_view ItemFailureText(ItemFailure failure) {
     return {};
 }
 
-ItemFailure ItemFailureOf(const ItemContext& item, const ItemRecord& record,
-                          bool source_available) {
+ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
+                            bool source_available) {
     if (!record.title.empty())
         return ItemFailure::None;
     if (item.page.empty())
@@ -39,7 +39,7 @@ ItemFailure ItemFailureOf(const ItemContext& item, const ItemRecord& record,
     if (item.page == web::TimeoutNotice)
         return ItemFailure::TimedOut;
     // An item page names its category; a login, verification or error page does not.
-    if (ItemCategoryId(item.page).empty())
+    if (item_category_id(item.page).empty())
         return ItemFailure::NotItemPage;
     return ItemFailure::NoTitle;
 }

@@ -21,10 +21,11 @@ enum class ItemFailure {
 };
 
 /// The short reason shown for a failure; "" for None.
-std::string_view ItemFailureText(ItemFailure failure);
+std::string_view item_failure_text(ItemFailure failure);
 
 /// Why the item of this record and context gives no row; None when it has a title.
 /// source_available tells whether the credential's source was configured at all.
-ItemFailure ItemFailureOf(const ItemContext& item, const ItemRecord& record, bool source_available);
+ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
+                            bool source_available);
 
 }  // namespace tovrel::generation

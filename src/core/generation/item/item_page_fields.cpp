@@ -48,31 +48,31 @@ constexpr std::size_t kCityBytes = 100;
 
 }  // namespace
 
-std::string ItemPageText(std::string_view gbk_bytes) {
+std::string item_page_text(std::string_view gbk_bytes) {
     std::string bytes(gbk_bytes);
     std::replace(bytes.begin(), bytes.end(), '\0', ' ');
     return text::GbkToUtf8(bytes);
 }
 
-bool IsMallPage(std::string_view page) {
+bool is_mall_page(std::string_view page) {
     return page.find("天猫Tmall") != std::string_view::npos;
 }
 
-std::string DecodeTitleEntities(std::string title) {
+std::string decode_title_entities(std::string title) {
     for (const Entity& e : kTitleEntities)
         title = text::replace_every(title, e.entity, e.text);
     return title;
 }
 
-std::string ItemTitle(std::string_view page) {
-    return DecodeTitleEntities(text::first_text_between(page, kTitleMarkers));
+std::string item_title(std::string_view page) {
+    return decode_title_entities(text::first_text_between(page, kTitleMarkers));
 }
 
-std::string ItemCategoryId(std::string_view page) {
+std::string item_category_id(std::string_view page) {
     return text::first_text_between(page, kCategoryMarkers);
 }
 
-ItemLocation SplitLocation(std::string_view location) {
+ItemLocation split_location(std::string_view location) {
     std::size_t province = kProvinceBytes;
     for (std::string_view name : kLongProvinces) {
         if (location.find(name) != std::string_view::npos)

@@ -40,7 +40,7 @@ std::string stock_pattern(std::string_view key) {
 
 }  // namespace
 
-std::string MallSkuProps(std::string_view page) {
+std::string mall_sku_props(std::string_view page) {
     text::PatternMatcher matcher;
     matcher.create(kMallSkuPattern);
     const std::size_t n = matcher.search(page);
@@ -52,7 +52,7 @@ std::string MallSkuProps(std::string_view page) {
     return text::PatternReplace(sku_props, kNegativePairPattern, "");
 }
 
-std::vector<PageSku> OrdinaryPageSkus(std::string_view page) {
+std::vector<PageSku> ordinary_page_skus(std::string_view page) {
     text::PatternMatcher matcher;
     std::size_t n = 0;
     for (std::string_view pattern : kOrdinarySkuPatterns) {
@@ -67,7 +67,7 @@ std::vector<PageSku> OrdinaryPageSkus(std::string_view page) {
     return skus;
 }
 
-std::string SibAddress(std::string_view page, std::string_view sku_skip_host) {
+std::string sib_address(std::string_view page, std::string_view sku_skip_host) {
     std::string address = text::TextBetween(page, kSibUrlMarker, "#引号");
     if (address.empty()) {
         address = "//" + std::string(sku_skip_host) + std::string(kSibPath) +
@@ -76,7 +76,7 @@ std::string SibAddress(std::string_view page, std::string_view sku_skip_host) {
     return address;
 }
 
-std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item_id) {
+std::string sib_header_text(const web::Endpoints& endpoints, std::string_view item_id) {
     struct HeaderLine {
         std::string_view name;
         std::string value;
@@ -96,17 +96,18 @@ std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item
     return out;
 }
 
-std::string SibSkuStock(std::string_view sib, std::string_view key) {
+std::string sib_sku_stock(std::string_view sib, std::string_view key) {
     text::PatternMatcher matcher;
     matcher.create(stock_pattern(key));
     matcher.search(sib);
-    return text::JsonUnescape(matcher.sub_match(1, 1));
+    return text::json_unescape(matcher.sub_match(1, 1));
 }
 
-std::string OrdinarySkuProps(const std::vector<PageSku>& skus, std::string_view sib) {
+std::string ordinary_sku_props(const std::vector<PageSku>& skus, std::string_view sib) {
     std::string sku_props;
     for (const PageSku& sku : skus) {
-        sku_props = sku.price + ":" + SibSkuStock(sib, sku.key) + "::" + sku.key + ";" + sku_props;
+        sku_props =
+            sku.price + ":" + sib_sku_stock(sib, sku.key) + "::" + sku.key + ";" + sku_props;
     }
     return sku_props;
 }

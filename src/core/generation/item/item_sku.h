@@ -18,23 +18,23 @@ struct PageSku {
 };
 
 /// The SKU list of a mall page, pairs with a negative property and value id removed.
-std::string MallSkuProps(std::string_view page);
+std::string mall_sku_props(std::string_view page);
 
 /// The SKUs of an ordinary page: the matches of the first SKU pattern, or of the second when
 /// the first finds none.
-std::vector<PageSku> OrdinaryPageSkus(std::string_view page);
+std::vector<PageSku> ordinary_page_skus(std::string_view page);
 
 /// The stock service address without its scheme ("//host/path?query"): the page's
 /// wholeSibUrl, else SkuSkipHost + "/json/sib.htm".
-std::string SibAddress(std::string_view page, std::string_view sku_skip_host);
+std::string sib_address(std::string_view page, std::string_view sku_skip_host);
 
 /// The request lines sent to the stock service, each ending in CR LF.
-std::string SibHeaderText(const web::Endpoints& endpoints, std::string_view item_id);
+std::string sib_header_text(const web::Endpoints& endpoints, std::string_view item_id);
 
 /// The stock of one SKU in the stock service's answer; "" when the answer does not list it.
-std::string SibSkuStock(std::string_view sib, std::string_view key);
+std::string sib_sku_stock(std::string_view sib, std::string_view key);
 
 /// The SKU list of an ordinary page with the stocks from the stock service's answer.
-std::string OrdinarySkuProps(const std::vector<PageSku>& skus, std::string_view sib);
+std::string ordinary_sku_props(const std::vector<PageSku>& skus, std::string_view sib);
 
 }  // namespace tovrel::generation

@@ -36,14 +36,14 @@ enum class ItemSourceKind { ItemGetService, EncipheredAddress, OpenPlatform };
 ItemSourceKind item_source_kind(std::string_view app_key);
 
 /// The open platform's timestamp: "2015-03-01 09:05:03".
-std::string ApiTimestamp(const text::LocalTime& t);
+std::string api_timestamp(const text::LocalTime& t);
 
 /// The POST body of the item-data service: "_id=<id>&m=<lower-case md5 of id + secret>".
-std::string ItemGetBody(std::string_view item_id, std::string_view app_secret);
+std::string item_get_body(std::string_view item_id, std::string_view app_secret);
 
 /// The "88" source's base address: the hex cipher deciphered with RC4 under the app secret;
 /// "" when the cipher or the secret is empty or the cipher is not hex.
-std::string ItemBaseAddress(std::string_view base_cipher, std::string_view app_secret);
+std::string item_base_address(std::string_view base_cipher, std::string_view app_secret);
 
 /// The signed open-platform address "http://<gateway>/router/rest?<sorted pairs>&sign=<MD5>";
 /// "" when the key or the secret is empty. Names and values go in without percent-encoding.
@@ -51,12 +51,12 @@ std::string BuildSignedRequest(std::string_view gateway, std::string_view app_ke
                                std::string_view app_secret, std::string_view user_token,
                                std::string_view format, std::string_view sign_method,
                                std::string_view method, std::vector<ApiParameter> parameters,
-                               const text::LocalTime& now = text::NowLocal());
+                               const text::LocalTime& now = text::now_local());
 
 /// True when the source the key selects is configured (its service, or for "88" a base address
 /// that the secret deciphers), so that FetchItemSource can ask it at all.
-bool ItemSourceAvailable(const web::Endpoints& endpoints, std::string_view app_key,
-                         std::string_view app_secret);
+bool item_source_available(const web::Endpoints& endpoints, std::string_view app_key,
+                           std::string_view app_secret);
 
 /// The raw answer of the source the key selects, as bytes; empty when the request fails or the
 /// source is not configured.

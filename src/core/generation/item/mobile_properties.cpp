@@ -20,12 +20,12 @@ constexpr std::string_view kCommaStandIn = "AbCd";
 
 }  // namespace
 
-std::string MobileDetailAddress(std::string_view mobile_detail_host, std::string_view item_id) {
+std::string mobile_detail_address(std::string_view mobile_detail_host, std::string_view item_id) {
     return "http://" + std::string(mobile_detail_host) + std::string(kDetailPath) +
            std::string(item_id);
 }
 
-std::string PropertyListFromMobileDetail(std::string_view mobile_detail) {
+std::string property_list_from_mobile_detail(std::string_view mobile_detail) {
     const std::string props =
         text::replace_every(text::TextBetween(mobile_detail, kPropsLeft, kPropsRight), ";", "//");
 
@@ -36,9 +36,9 @@ std::string PropertyListFromMobileDetail(std::string_view mobile_detail) {
     for (std::size_t i = 1; i <= n; ++i) {
         // Names and values are JSON strings; an escaped ";" read back keeps the list's form.
         const std::string name =
-            text::replace_every(text::JsonUnescape(matcher.sub_match(i, 1)), ";", "//");
+            text::replace_every(text::json_unescape(matcher.sub_match(i, 1)), ";", "//");
         std::string value =
-            text::replace_every(text::JsonUnescape(matcher.sub_match(i, 2)), ";", "//");
+            text::replace_every(text::json_unescape(matcher.sub_match(i, 2)), ";", "//");
         value = text::replace_every(value, ",,", std::string(kCommaStandIn) + ",");
         for (std::string_view piece : text::split(value, ',')) {
             list += name + ":" + text::replace_every(piece, kCommaStandIn, ",") + ";";

@@ -37,14 +37,14 @@ std::string reply_charset(std::string_view headers) {
 
 }  // namespace
 
-std::string ServiceReplyText(std::string_view bytes, std::string_view reply_headers) {
+std::string service_reply_text(std::string_view bytes, std::string_view reply_headers) {
     const std::string charset = reply_charset(reply_headers);
     if (charset == "utf-8" || charset == "utf8") {
         std::string text(bytes);
         std::replace(text.begin(), text.end(), '\0', ' ');
-        return text::SanitizeUtf8(text);
+        return text::sanitize_utf8(text);
     }
-    return ItemPageText(bytes);
+    return item_page_text(bytes);
 }
 
 }  // namespace tovrel::generation

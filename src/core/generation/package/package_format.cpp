@@ -171,7 +171,7 @@ std::string joined(std::span<const Column> table, std::string_view Column::*part
 
 }  // namespace
 
-std::string PackageHeader(PackageVariant variant) {
+std::string package_header(PackageVariant variant) {
     const auto table = columns(variant);
     if (variant == PackageVariant::Taobao4) {
         return joined(table, &Column::label) + " \r\n";
@@ -181,8 +181,8 @@ std::string PackageHeader(PackageVariant variant) {
            joined(table, &Column::name) + "\r\n" + joined(table, &Column::label) + "\r\n";
 }
 
-PackageRow BuildRow(const ItemRecord& record, PackageVariant variant,
-                    std::string_view mall_item_host) {
+PackageRow build_row(const ItemRecord& record, PackageVariant variant,
+                     std::string_view mall_item_host) {
     PackageRow row;
     const auto table = columns(variant);
     row.reserve(table.size());

@@ -55,12 +55,12 @@ bool AppendRow(RowsBuffer& rows, const ItemRecord& record, PackageVariant varian
     if (record.title.empty()) {
         return false;
     }
-    rows.append(BuildRow(record, variant, mall_item_host));
+    rows.append(build_row(record, variant, mall_item_host));
     return true;
 }
 
 std::string serialize_package(const RowsBuffer& rows, PackageVariant variant) {
-    std::string bytes = text::Utf8ToGbk(PackageHeader(variant));
+    std::string bytes = text::Utf8ToGbk(package_header(variant));
     for (const auto& row : rows.rows()) {
         // Field by field, so that a stray NUL in one value cannot cut off the rest of the file.
         for (std::size_t i = 0; i < row.size(); ++i) {

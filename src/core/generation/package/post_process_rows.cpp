@@ -61,7 +61,7 @@ void PostProcessRows(RowsBuffer& rows, bool at_end, const OptionControls& option
     }
 }
 
-PostProcessRowsHook MakePostProcessRowsHook(const OptionsSnapshot& options, Ui& ui) {
+PostProcessRowsHook make_post_process_rows_hook(const OptionsSnapshot& options, Ui& ui) {
     return [&options, &ui](RowsBuffer& rows, bool at_end) {
         PostProcessRows(rows, at_end, options.get(), ActivityLog(ui));
     };

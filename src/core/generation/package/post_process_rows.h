@@ -20,6 +20,6 @@ void PostProcessRows(RowsBuffer& rows, bool at_end, const OptionControls& option
 
 /// The run's post_process hook: PostProcessRows with the option controls read from the
 /// snapshot at the moment the package is written. Both must outlive the run.
-PostProcessRowsHook MakePostProcessRowsHook(const OptionsSnapshot& options, Ui& ui);
+PostProcessRowsHook make_post_process_rows_hook(const OptionsSnapshot& options, Ui& ui);
 
 }  // namespace tovrel::generation

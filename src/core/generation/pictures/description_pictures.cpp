@@ -15,7 +15,7 @@ namespace tovrel::generation {
 namespace {
 
 // How the reference to the local file is written in place of the address.
-enum class Reference { FileUrl, Path };
+enum class Reference { file_url, Path };
 
 struct DescriptionPass {
     std::string ItemRecord::*field;
@@ -26,9 +26,9 @@ struct DescriptionPass {
 
 // clang-format off
 const DescriptionPass kDescriptionPasses[] = {
-    {&ItemRecord::description,   "<IMG .*?src=\"\"http://(.*?)\".*?>",   Reference::FileUrl, false},
+    {&ItemRecord::description,   "<IMG .*?src=\"\"http://(.*?)\".*?>",   Reference::file_url, false},
     {&ItemRecord::wireless_desc, "\\<img\\>http://(.*?)\\<\\/img\\>",    Reference::Path,    false},
-    {&ItemRecord::description,   "background=\"\"http://(.*?)\"\"",      Reference::FileUrl, true},
+    {&ItemRecord::description,   "background=\"\"http://(.*?)\"\"",      Reference::file_url, true},
 };
 // clang-format on
 
@@ -42,8 +42,8 @@ void log_picture(const ItemJob& job, PictureLog kind, std::size_t i, std::size_t
 }
 
 std::string reference_to(const std::filesystem::path& file, Reference reference) {
-    if (reference == Reference::FileUrl) {
-        return FileUrl(file);
+    if (reference == Reference::file_url) {
+        return file_url(file);
     }
     // The field carries its quotes doubled; so must the path written into it.
     return text::replace_every(file.string(), "\"", "\"\"");
@@ -60,7 +60,7 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
     if (n == 0) {
         return true;
     }
-    const std::filesystem::path folder = TitleFolder(picture_folder, record.title);
+    const std::filesystem::path folder = title_folder(picture_folder, record.title);
     std::error_code ignored;
     // A folder that cannot be made lets the writes fail; the references are written all the same.
     std::filesystem::create_directories(folder, ignored);
@@ -77,12 +77,12 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
             // other address in the field.
             continue;
         }
-        DescriptionPicture picture = FetchDescriptionPicture(job.web, address);
-        bool failed = IsFailedPicture(picture.bytes);
+        DescriptionPicture picture = fetch_description_picture(job.web, address);
+        bool failed = is_failed_picture(picture.bytes);
         if (failed && handling == PictureFailureHandling::RetryDelete) {
             log_picture(job, PictureLog::Retrying, i, n);
-            picture = FetchDescriptionPicture(job.web, address);
-            failed = IsFailedPicture(picture.bytes);
+            picture = fetch_description_picture(job.web, address);
+            failed = is_failed_picture(picture.bytes);
             if (failed && pass.log_second_failure) {
                 log_picture(job, PictureLog::RetryFailed, i, n);
             }
@@ -107,7 +107,7 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
 
 }  // namespace
 
-PictureFailureHandling FailureHandlingFromSetting(int value) {
+PictureFailureHandling failure_handling_from_setting(int value) {
     switch (value) {
         case 2:
             return PictureFailureHandling::Delete;
@@ -118,20 +118,21 @@ PictureFailureHandling FailureHandlingFromSetting(int value) {
     }
 }
 
-DescriptionPicture FetchDescriptionPicture(const web::WebContext& web, std::string_view address) {
+DescriptionPicture fetch_description_picture(const web::WebContext& web, std::string_view address) {
     const std::string request = std::string(kHttp) + text::replace_every(address, kEntityRest, "");
     DescriptionPicture picture;
     picture.bytes = web::HttpFetchCom(web, request);
-    picture.name = DescriptionPictureName(address, picture.bytes);
+    picture.name = description_picture_name(address, picture.bytes);
     if (picture.name.size() > kLongestKnownName) {
         picture.bytes = web::HttpFetch(web, request);
-        picture.name = DescriptionPictureName(address, picture.bytes);
+        picture.name = description_picture_name(address, picture.bytes);
     }
     return picture;
 }
 
-bool DownloadDescriptionPictures(const ItemJob& job, const std::filesystem::path& picture_folder,
-                                 PictureFailureHandling handling, ItemRecord& record) {
+bool download_pictures_in_description(const ItemJob& job,
+                                      const std::filesystem::path& picture_folder,
+                                      PictureFailureHandling handling, ItemRecord& record) {
     for (const DescriptionPass& pass : kDescriptionPasses) {
         if (!run_pass(job, pass, picture_folder, handling, record)) {
             return false;

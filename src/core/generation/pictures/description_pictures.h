@@ -22,7 +22,7 @@ enum class PictureFailureHandling {
 };
 
 /// The handling for a Settings value: 2 and 3 as they are, anything else (0 included) Keep.
-PictureFailureHandling FailureHandlingFromSetting(int value);
+PictureFailureHandling failure_handling_from_setting(int value);
 
 /// The bytes of one description picture and the file name they give.
 struct DescriptionPicture {
@@ -33,12 +33,13 @@ struct DescriptionPicture {
 /// Downloads the picture at "http://" + address ("amp;" removed from the request only): with
 /// the request object first, and once more with HttpFetch when the name comes out longer than
 /// 20 characters.
-DescriptionPicture FetchDescriptionPicture(const web::WebContext& web, std::string_view address);
+DescriptionPicture fetch_description_picture(const web::WebContext& web, std::string_view address);
 
 /// Runs the three description passes over the record (pictures in the description, in the
 /// wireless description, table backgrounds), writing the pictures into the item's title folder
 /// below picture_folder. False when the run was halted part-way.
-bool DownloadDescriptionPictures(const ItemJob& job, const std::filesystem::path& picture_folder,
-                                 PictureFailureHandling handling, ItemRecord& record);
+bool download_pictures_in_description(const ItemJob& job,
+                                      const std::filesystem::path& picture_folder,
+                                      PictureFailureHandling handling, ItemRecord& record);
 
 }  // namespace tovrel::generation

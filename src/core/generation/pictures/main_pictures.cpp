@@ -44,12 +44,12 @@ std::filesystem::path picture_file(const std::filesystem::path& picture_folder,
 
 }  // namespace
 
-std::vector<std::string> MainPictureAddresses(std::string_view page, bool mall) {
+std::vector<std::string> main_picture_addresses(std::string_view page, bool mall) {
     const auto& markers = mall ? kMallGallery : kOrdinaryGallery;
     return text::TextBetweenAll(page, markers[0], markers[1]);
 }
 
-std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page) {
+std::vector<SalePropertyPicture> sale_property_pictures(std::string_view page) {
     text::PatternMatcher matcher;
     matcher.create(kSalePropertyPattern);
     const std::size_t m = matcher.search(page);
@@ -61,23 +61,24 @@ std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page) {
     return out;
 }
 
-std::string MainPictureEntry(std::string_view name, PackageVariant variant, std::size_t position) {
+std::string main_picture_entry(std::string_view name, PackageVariant variant,
+                               std::size_t position) {
     const std::string_view tag = variant == PackageVariant::Taobao4 ? ":0:" : ":1:";
     return std::string(name) + std::string(tag) + decimal(position) + ":|;";
 }
 
-std::string SalePropertyPictureEntry(std::string_view name, PackageVariant variant,
-                                     std::string_view value) {
+std::string sale_property_picture_entry(std::string_view name, PackageVariant variant,
+                                        std::string_view value) {
     const std::string_view tag = variant == PackageVariant::Taobao4 ? ":1:0:" : ":2:0:";
     return std::string(name) + std::string(tag) + std::string(value) + "|;";
 }
 
-bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
-                          const std::filesystem::path& picture_folder, PackageVariant variant,
-                          PictureNamer& namer, ItemRecord& record) {
+bool download_main_pictures(const ItemJob& job, const ItemContext& item,
+                            const std::filesystem::path& picture_folder, PackageVariant variant,
+                            PictureNamer& namer, ItemRecord& record) {
     record.picture.clear();
     log_item(job, PictureLog::MainStart);
-    const std::vector<std::string> addresses = MainPictureAddresses(item.page, item.mall);
+    const std::vector<std::string> addresses = main_picture_addresses(item.page, item.mall);
     const std::size_t m = addresses.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -85,18 +86,19 @@ bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
         }
         job.log.write(PictureLog::MainEach, {job.worker, k, m});
         const std::string name = namer.next();
-        record.picture += MainPictureEntry(name, variant, k - 1);
+        record.picture += main_picture_entry(name, variant, k - 1);
         fetch_to_file(job, addresses[k - 1], picture_file(picture_folder, name));
     }
     log_item(job, PictureLog::MainDone);
     return true;
 }
 
-bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
-                                  const std::filesystem::path& picture_folder,
-                                  PackageVariant variant, PictureNamer& namer, ItemRecord& record) {
+bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item,
+                                     const std::filesystem::path& picture_folder,
+                                     PackageVariant variant, PictureNamer& namer,
+                                     ItemRecord& record) {
     log_item(job, PictureLog::SaleStart);
-    const std::vector<SalePropertyPicture> pictures = SalePropertyPictures(item.page);
+    const std::vector<SalePropertyPicture> pictures = sale_property_pictures(item.page);
     const std::size_t m = pictures.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -104,7 +106,7 @@ bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
         }
         job.log.write(PictureLog::SaleEach, {job.worker, k, m});
         const std::string name = namer.next();
-        record.picture += SalePropertyPictureEntry(name, variant, pictures[k - 1].value);
+        record.picture += sale_property_picture_entry(name, variant, pictures[k - 1].value);
         fetch_to_file(job, pictures[k - 1].address, picture_file(picture_folder, name));
     }
     log_item(job, PictureLog::SaleDone);

@@ -17,7 +17,7 @@
 namespace tovrel::generation {
 
 /// The gallery addresses of the page (protocol-relative, their thumbnail suffix cut off).
-std::vector<std::string> MainPictureAddresses(std::string_view page, bool mall);
+std::vector<std::string> main_picture_addresses(std::string_view page, bool mall);
 
 /// One sale-property picture of the page: its "pid:vid" value and its address up to "jpg".
 struct SalePropertyPicture {
@@ -26,25 +26,26 @@ struct SalePropertyPicture {
 };
 
 /// The sale-property pictures of the page, in page order.
-std::vector<SalePropertyPicture> SalePropertyPictures(std::string_view page);
+std::vector<SalePropertyPicture> sale_property_pictures(std::string_view page);
 
 /// A main picture's entry: name + ":1:" (5.X) or ":0:" (4.X) + position + ":|;".
-std::string MainPictureEntry(std::string_view name, PackageVariant variant, std::size_t position);
+std::string main_picture_entry(std::string_view name, PackageVariant variant, std::size_t position);
 
 /// A sale-property picture's entry: name + ":2:0:" (5.X) or ":1:0:" (4.X) + value + "|;".
-std::string SalePropertyPictureEntry(std::string_view name, PackageVariant variant,
-                                     std::string_view value);
+std::string sale_property_picture_entry(std::string_view name, PackageVariant variant,
+                                        std::string_view value);
 
 /// Downloads the main pictures, empties the record's picture field first and appends an entry
 /// for each. variant is the saved one (Settings). False when the run was halted part-way.
-bool DownloadMainPictures(const ItemJob& job, const ItemContext& item,
-                          const std::filesystem::path& picture_folder, PackageVariant variant,
-                          PictureNamer& namer, ItemRecord& record);
+bool download_main_pictures(const ItemJob& job, const ItemContext& item,
+                            const std::filesystem::path& picture_folder, PackageVariant variant,
+                            PictureNamer& namer, ItemRecord& record);
 
 /// Downloads the sale-property pictures and appends their entries; variant is the one chosen
 /// on the settings page at this moment, saved or not. False when the run was halted part-way.
-bool DownloadSalePropertyPictures(const ItemJob& job, const ItemContext& item,
-                                  const std::filesystem::path& picture_folder,
-                                  PackageVariant variant, PictureNamer& namer, ItemRecord& record);
+bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item,
+                                     const std::filesystem::path& picture_folder,
+                                     PackageVariant variant, PictureNamer& namer,
+                                     ItemRecord& record);
 
 }  // namespace tovrel::generation

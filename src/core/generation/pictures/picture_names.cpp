@@ -22,7 +22,7 @@ bool is_control(char c) {
 
 }  // namespace
 
-std::string TitleFolderName(std::string_view title) {
+std::string title_folder_name(std::string_view title) {
     std::string name;
     name.reserve(title.size());
     for (const char c : title) {
@@ -33,9 +33,9 @@ std::string TitleFolderName(std::string_view title) {
     return name;
 }
 
-std::filesystem::path TitleFolder(const std::filesystem::path& picture_folder,
-                                  std::string_view title) {
-    const std::string name = TitleFolderName(title);
+std::filesystem::path title_folder(const std::filesystem::path& picture_folder,
+                                   std::string_view title) {
+    const std::string name = title_folder_name(title);
     if (name.empty()) {
         return picture_folder;
     }
@@ -47,11 +47,11 @@ std::filesystem::path TitleFolder(const std::filesystem::path& picture_folder,
     return picture_folder / element;
 }
 
-std::string DescriptionPictureName(std::string_view address, std::string_view bytes) {
+std::string description_picture_name(std::string_view address, std::string_view bytes) {
     return text::ShortMd5(text::Utf8ToGbk(address)) + "." + ImageType(bytes);
 }
 
-std::string FileUrl(const std::filesystem::path& file) {
+std::string file_url(const std::filesystem::path& file) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::error_code ignored;
     std::filesystem::path absolute = std::filesystem::absolute(file, ignored);

@@ -11,20 +11,20 @@ namespace tovrel::generation {
 
 /// The title with every character that cannot stand in a folder name removed: "/", "\", ".",
 /// "%", blank, ":", TAB, "*", "?", double quote, ">", "<", "|" and every control character.
-std::string TitleFolderName(std::string_view title);
+std::string title_folder_name(std::string_view title);
 
-/// The folder of the item's description pictures: the PictureFolder / TitleFolderName. A title
+/// The folder of the item's description pictures: the PictureFolder / title_folder_name. A title
 /// that leaves no name gives the PictureFolder itself; the result never leaves the PictureFolder.
-std::filesystem::path TitleFolder(const std::filesystem::path& picture_folder,
-                                  std::string_view title);
+std::filesystem::path title_folder(const std::filesystem::path& picture_folder,
+                                   std::string_view title);
 
 /// A description picture's file name: ShortMd5 of the address as found (after "http://"), ".",
 /// and the ImageType of the bytes.
-std::string DescriptionPictureName(std::string_view address, std::string_view bytes);
+std::string description_picture_name(std::string_view address, std::string_view bytes);
 
 /// The file URL of a local file ("file:///…"): the absolute path with the characters that would
 /// end or break an address percent-encoded; other characters stay as they are.
-std::string FileUrl(const std::filesystem::path& file);
+std::string file_url(const std::filesystem::path& file);
 
 /// Names the main and sale-property pictures of one item: Md5Hex of the millisecond time text,
 /// the title and the item id. Two pictures named in the same millisecond get different names.

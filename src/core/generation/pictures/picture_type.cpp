@@ -41,7 +41,7 @@ constexpr std::string_view kNotFound = "404";
 
 const std::string_view kPlaceholderPicture(kPlaceholderBytes, sizeof kPlaceholderBytes - 1);
 
-std::string PictureSignatureText(std::string_view bytes) {
+std::string picture_signature_text(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     for (std::size_t i = 0; i < bytes.size() && i < kSignatureBytes; ++i) {
@@ -59,7 +59,7 @@ std::string PictureSignatureText(std::string_view bytes) {
 }
 
 std::string ImageType(std::string_view bytes) {
-    const std::string signature = PictureSignatureText(bytes);
+    const std::string signature = picture_signature_text(bytes);
     for (const PictureSignature& known : kPictureSignatures) {
         if (signature.starts_with(known.lead)) {
             return std::string(known.extension);
@@ -68,7 +68,7 @@ std::string ImageType(std::string_view bytes) {
     return signature.substr(0, kUnknownLeadLength) + std::string(kUnknownSuffix);
 }
 
-bool IsFailedPicture(std::string_view bytes) {
+bool is_failed_picture(std::string_view bytes) {
     if (bytes.empty() || bytes == kPlaceholderPicture) {
         return true;
     }

@@ -13,7 +13,7 @@ extern const std::string_view kPlaceholderPicture;
 
 /// The first ten bytes (fewer when shorter) as one hexadecimal text: each byte in upper case
 /// without a leading zero, a zero byte as "00".
-std::string PictureSignatureText(std::string_view bytes);
+std::string picture_signature_text(std::string_view bytes);
 
 /// ImageType: the extension by the picture's leading bytes ("jpg", "gif", "png" …); for bytes of
 /// no known type the first ten signature characters followed by ".JPG".
@@ -21,6 +21,6 @@ std::string ImageType(std::string_view bytes);
 
 /// True when a download failed: no bytes, exactly the placeholder picture, or "404" in the
 /// bytes up to the first zero byte.
-bool IsFailedPicture(std::string_view bytes);
+bool is_failed_picture(std::string_view bytes);
 
 }  // namespace tovrel::generation

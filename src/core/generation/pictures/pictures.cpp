@@ -11,17 +11,19 @@ void DownloadPictures(const ItemJob& job, const ItemContext& item,
                       ItemRecord& record) {
     const Settings settings = options.settings();
     if (settings.download == 1 &&
-        !DownloadDescriptionPictures(
-            job, picture_folder, FailureHandlingFromSetting(settings.failure_handling), record)) {
+        !download_pictures_in_description(job, picture_folder,
+                                          failure_handling_from_setting(settings.failure_handling),
+                                          record)) {
         return;
     }
     PictureNamer namer(record.title, record.num_id);
-    if (!DownloadMainPictures(job, item, picture_folder, settings.package_variant, namer, record)) {
+    if (!download_main_pictures(job, item, picture_folder, settings.package_variant, namer,
+                                record)) {
         return;
     }
     // The sale-property entries follow the variant chosen on the page now, saved or not.
-    const PackageVariant sale_variant = ChosenPackageVariant(options.get());
-    DownloadSalePropertyPictures(job, item, picture_folder, sale_variant, namer, record);
+    const PackageVariant sale_variant = chosen_package_variant(options.get());
+    download_sale_property_pictures(job, item, picture_folder, sale_variant, namer, record);
 }
 
 }  // namespace tovrel::generation

@@ -36,7 +36,7 @@ StartOutcome GenerationRun::start() {
         return StartOutcome::EmptyList;
     }
     if (m_setup.path.none_chosen()) {
-        const auto desktop = m_setup.desktop.empty() ? platform::DesktopFolder() : m_setup.desktop;
+        const auto desktop = m_setup.desktop.empty() ? platform::desktop_folder() : m_setup.desktop;
         // A folder that cannot be made shows up when the file cannot be written.
         m_setup.path.choose_default(desktop, text::UnixTimeText(false));
     }

@@ -30,8 +30,8 @@ void details(const ItemJob& job, ItemWork& work) {
     if (record.title.empty()) {
         const bool available =
             job.credential != nullptr &&
-            ItemSourceAvailable(job.web.endpoints, job.credential->key, job.credential->secret);
-        work.result.reason = ItemFailureText(ItemFailureOf(work.item, record, available));
+            item_source_available(job.web.endpoints, job.credential->key, job.credential->secret);
+        work.result.reason = item_failure_text(item_failure_of(work.item, record, available));
     }
 }
 

@@ -232,8 +232,8 @@ TEST(CategoryArchive, WeekNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
                      std::to_string(c.day));
-        EXPECT_EQ(ArchiveWeekNumber({c.year, c.month, c.day, 23, 59, 59}), c.week);
-        EXPECT_EQ(ArchiveWeekNumber({c.year, c.month, c.day}), c.week);
+        EXPECT_EQ(archive_week_number({c.year, c.month, c.day, 23, 59, 59}), c.week);
+        EXPECT_EQ(archive_week_number({c.year, c.month, c.day}), c.week);
     }
 }
 
@@ -245,7 +245,7 @@ TEST(CategoryArchive, WeekNumbersAgreeWithTheSimulatorOverYears) {
         for (int month = 1; month <= 12; ++month) {
             const int days = month == 2 && !leap ? 28 : kDays[month - 1];
             for (int day = 1; day <= days; ++day) {
-                ASSERT_EQ(ArchiveWeekNumber({year, month, day}),
+                ASSERT_EQ(archive_week_number({year, month, day}),
                           marketsim::archive_week(year, month, day))
                     << year << "-" << month << "-" << day;
             }
@@ -254,10 +254,10 @@ TEST(CategoryArchive, WeekNumbersAgreeWithTheSimulatorOverYears) {
 }
 
 TEST(CategoryArchive, TokenAndEntryNames) {
-    EXPECT_EQ(ArchiveToken("50010850", 14), marketsim::archive_token("50010850", 14));
-    EXPECT_EQ(ArchiveToken("50010850", 14).size(), std::string("50010850.txt.zip").size() * 2);
-    EXPECT_NE(ArchiveToken("50010850", 14), ArchiveToken("50010850", 15));
-    const std::string token = ArchiveToken("1", 3);
+    EXPECT_EQ(archive_token("50010850", 14), marketsim::archive_token("50010850", 14));
+    EXPECT_EQ(archive_token("50010850", 14).size(), std::string("50010850.txt.zip").size() * 2);
+    EXPECT_NE(archive_token("50010850", 14), archive_token("50010850", 15));
+    const std::string token = archive_token("1", 3);
     EXPECT_TRUE(std::all_of(token.begin(), token.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
     }));
@@ -269,17 +269,17 @@ TEST(CategoryArchive, TokenAndEntryNames) {
                           {"50010850.txt.x", false}, {"50010850", false}, {"../1.txt", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsCategoryArchiveEntry(c.name), c.taken);
+        EXPECT_EQ(is_category_archive_entry(c.name), c.taken);
     }
 }
 
 TEST(CategoryData, Addresses) {
-    EXPECT_EQ(PropsToolAddress("h:1", "50010850"),
+    EXPECT_EQ(props_tool_address("h:1", "50010850"),
               "http://h:1/apitools/ajax_props.do?act=props&cid=50010850");
-    EXPECT_EQ(CategoryServiceAddress("h:1", ""), "http://h:1/cat2.aspx?cid=");
-    EXPECT_EQ(ArchiveAddress("h:1", "AB12"), "http://h:1/qlmx_api/down.php?un=AB12");
+    EXPECT_EQ(category_service_address("h:1", ""), "http://h:1/cat2.aspx?cid=");
+    EXPECT_EQ(archive_address("h:1", "AB12"), "http://h:1/qlmx_api/down.php?un=AB12");
     // Page text never adds parameters of its own.
-    EXPECT_EQ(MissingCategoryAddress("h:1", "520000000001", "1&act=x 类"),
+    EXPECT_EQ(missing_category_address("h:1", "520000000001", "1&act=x 类"),
               "http://h:1/qlmx_api/mem.php?id=520000000001&cid=1%26act%3Dx%20%E7%B1%BB");
 }
 

@@ -10,7 +10,7 @@
 namespace tovrel::generation {
 namespace {
 
-TEST(CategoryLookup, RequiredLiteral) {
+TEST(CategoryLookup, required_literal) {
     struct Case {
         const char* pattern;
         const char* literal;
@@ -32,7 +32,7 @@ TEST(CategoryLookup, RequiredLiteral) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        const std::string literal = RequiredLiteral(c.pattern);
+        const std::string literal = required_literal(c.pattern);
         EXPECT_EQ(literal, std::string(c.literal).size() >= 4 ? c.literal : "");
     }
 }
@@ -47,17 +47,17 @@ TEST(CategoryLookup, SameResultsAsTheEngine) {
         "\n"
         R"({"name":"品牌","parent_pid":0,"parent_vid":0,"pid":20000,"x":1})";
     const std::string patterns[] = {
-        ValuePattern("红色", "颜色"),
-        ValuePattern("蓝色", "颜色"),
-        ValuePattern("绿色", "颜色"),
-        ValuePattern(R"(Nike\\\/耐克)", "品牌"),
-        PropertyPattern("品牌"),
-        ValueInPattern("红色", "1627207"),
-        SaleValuePattern("红色", "1627207", "28326"),
-        ValueOfPattern("蓝色", "1627207"),
-        StandardValuesPattern("1627207"),
-        ValuePattern("红色|蓝色", "颜色"),
-        ValuePattern(R"(\p{Zz)", "颜色"),
+        value_pattern("红色", "颜色"),
+        value_pattern("蓝色", "颜色"),
+        value_pattern("绿色", "颜色"),
+        value_pattern(R"(Nike\\\/耐克)", "品牌"),
+        property_pattern("品牌"),
+        value_in_pattern("红色", "1627207"),
+        sale_value_pattern("红色", "1627207", "28326"),
+        value_of_pattern("蓝色", "1627207"),
+        standard_values_pattern("1627207"),
+        value_pattern("红色|蓝色", "颜色"),
+        value_pattern(R"(\p{Zz)", "颜色"),
     };
     CategoryLookup lookup(text);
     for (const std::string& p : patterns) {
@@ -71,8 +71,8 @@ TEST(CategoryLookup, SameResultsAsTheEngine) {
             EXPECT_EQ(lookup.sub_match(i, 1), engine.sub_match(i, 1));
         }
     }
-    EXPECT_EQ(lookup.search(ValuePattern("蓝色", "颜色")), 1u);  // the long s folds to s
-    EXPECT_EQ(lookup.search(ValuePattern("绿色", "颜色")), 0u);
+    EXPECT_EQ(lookup.search(value_pattern("蓝色", "颜色")), 1u);  // the long s folds to s
+    EXPECT_EQ(lookup.search(value_pattern("绿色", "颜色")), 0u);
     EXPECT_EQ(lookup.sub_match(1, 1), "");
 }
 
@@ -87,9 +87,9 @@ TEST(CategoryLookup, LargeCategoryText) {
     }
     CategoryLookup lookup(text);
     for (int i = 0; i < 50; ++i) {
-        ASSERT_EQ(lookup.search(ValuePattern("缺少" + std::to_string(i), "属性")), 0u);
+        ASSERT_EQ(lookup.search(value_pattern("缺少" + std::to_string(i), "属性")), 0u);
     }
-    EXPECT_EQ(lookup.search(ValuePattern("值5000", "属性")), 1u);
+    EXPECT_EQ(lookup.search(value_pattern("值5000", "属性")), 1u);
     EXPECT_EQ(lookup.sub_match(1, 2), ":5000");
 }
 

@@ -76,8 +76,8 @@ struct Mapped {
 Mapped map(const std::string& properties, const std::string& page = "", bool mall = true,
            const std::string& data = category()) {
     ItemRecord record;
-    MapCategoryProperties(data, {page, mall, properties}, nullptr, record,
-                          [] { return std::string("99912345"); });
+    map_category_properties(data, {page, mall, properties}, nullptr, record,
+                            [] { return std::string("99912345"); });
     return {record.cateProps, record.propAlias, record.inputPids, record.inputValues};
 }
 
@@ -188,12 +188,12 @@ TEST(CategoryMapping, SaleValuesOnThePage) {
 
 TEST(CategoryMapping, DrawnPidsStayInTheirRange) {
     for (int i = 0; i < 2000; ++i) {
-        const int pid = std::stoi(RandomCustomPid());
+        const int pid = std::stoi(random_custom_pid());
         ASSERT_GE(pid, kCustomPidFirst);
         ASSERT_LE(pid, kCustomPidLast);
     }
     ItemRecord record;
-    MapCategoryProperties("", {"", false, "风格:通勤;"}, nullptr, record);
+    map_category_properties("", {"", false, "风格:通勤;"}, nullptr, record);
     const int drawn = std::stoi(record.inputPids);
     EXPECT_GE(drawn, kCustomPidFirst);
     EXPECT_LE(drawn, kCustomPidLast);
@@ -229,7 +229,7 @@ TEST(CategoryMapping, OptionsAreReadWhenUsed) {
         }
         ItemRecord record;
         record.skuProps = "1:2::1627207:1;";
-        MapCategoryProperties(category(), {page, true, ""}, &options, record);
+        map_category_properties(category(), {page, true, ""}, &options, record);
         EXPECT_EQ(record.propAlias, c.alias);
         EXPECT_EQ(record.skuProps, c.sku);
         EXPECT_EQ(record.cateProps, "1627207:1;1627207:2;1627207:3;");
@@ -256,7 +256,7 @@ TEST(CategoryMapping, ResolveLoadsTheCategoryAndLogs) {
     EXPECT_EQ(record.cateProps, "1627207:28320;1627207:3232483;20509:28314;122216562:20296;");
     ASSERT_EQ(sim.ui.log().size(), 1u);
     EXPECT_TRUE(sim.ui.log()[0].ends_with("线程：2  获取成功 第：3/7 个宝贝   基本信息！"));
-    EXPECT_EQ(CategoryDoneLogLine(2, 3, 7), "线程：2  获取成功 第：3/7 个宝贝   基本信息！");
+    EXPECT_EQ(category_done_log_line(2, 3, 7), "线程：2  获取成功 第：3/7 个宝贝   基本信息！");
 }
 
 }  // namespace

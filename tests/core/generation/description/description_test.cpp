@@ -25,25 +25,25 @@ TEST(DescriptionTexts, SubtitlesAndAddresses) {
     };
     const Case cases[] = {
         {"mall subtitle: the first paragraph, trimmed, tabs gone",
-         MallSubtitle("<div><P>\t 满199减20\t包邮 </p><p>第二段</p>"), "满199减20包邮"},
+         mall_subtitle("<div><P>\t 满199减20\t包邮 </p><p>第二段</p>"), "满199减20包邮"},
         {"mall subtitle: a first paragraph that is not the selling point",
-         MallSubtitle("<p>店铺公告</p><p class=\"x\">卖点</p>"), "店铺公告"},
-        {"ordinary subtitle", OrdinarySubtitle("<p class=\"tb-subtitle\"> 新品 包邮 </p>"),
+         mall_subtitle("<p>店铺公告</p><p class=\"x\">卖点</p>"), "店铺公告"},
+        {"ordinary subtitle", ordinary_subtitle("<p class=\"tb-subtitle\"> 新品 包邮 </p>"),
          "新品 包邮"},
-        {"ordinary subtitle missing", OrdinarySubtitle("<p>nothing</p>"), ""},
+        {"ordinary subtitle missing", ordinary_subtitle("<p>nothing</p>"), ""},
         {"mall description address",
-         MallDescriptionAddress("{\"descUrl\":\" //dsc.example/i3/1/desc.htm \",\"x\":1}"),
+         mall_description_address("{\"descUrl\":\" //dsc.example/i3/1/desc.htm \",\"x\":1}"),
          "http://dsc.example/i3/1/desc.htm"},
-        {"mall page without descUrl", MallDescriptionAddress("<html></html>"), "http:"},
-        {"mall script", MallDescription("var desc='<p>详情</p>';\r\n"), "<p>详情</p>"},
+        {"mall page without descUrl", mall_description_address("<html></html>"), "http:"},
+        {"mall script", mall_description("var desc='<p>详情</p>';\r\n"), "<p>详情</p>"},
         {"mobile description",
-         OrdinaryDescription("var d = {\r\n tfsContent : '<p>a</p>\r\n<p>b</p>',\r\n x : 1}"),
+         ordinary_description("var d = {\r\n tfsContent : '<p>a</p>\r\n<p>b</p>',\r\n x : 1}"),
          "<p>a</p>\r\n<p>b</p>"},
-        {"mobile description address", MobileDescriptionAddress("m.example:81", "42"),
+        {"mobile description address", mobile_description_address("m.example:81", "42"),
          "http://m.example:81/cache/wdesc/5.0?id=42"},
-        {"wireless description address", WirelessDescriptionAddress("m.example", "42"),
+        {"wireless description address", wireless_description_address("m.example", "42"),
          "http://m.example/cache/mdesc/5.0?id=42"},
-        {"quotes doubled", DoubleQuotes("<p class=\"a\">\"</p>"), "<p class=\"\"a\"\">\"\"</p>"},
+        {"quotes doubled", double_quotes("<p class=\"a\">\"</p>"), "<p class=\"\"a\"\">\"\"</p>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,28 +59,28 @@ TEST(DescriptionTexts, WirelessDescriptionAndAddressCleanUp) {
     };
     const Case cases[] = {
         {"two sized fragments run together",
-         WirelessDescription(
+         wireless_description(
              R"({"pages":["<img size=1x1>//a/1.jpg</img>","<img size=1x1>//a/2.jpg</img>"]})"),
          "<wapDesc><img>http://a/1.jpg</img><img>http://a/2.jpg</img></wapDesc>"},
         {"the size test respects case, the pattern does not",
-         WirelessDescription(R"({"pages":["<IMG SIZE=1x1>//a/1.jpg</img>"]})"),
+         wireless_description(R"({"pages":["<IMG SIZE=1x1>//a/1.jpg</img>"]})"),
          "<wapDesc><IMG SIZE=1x1>//a/1.jpg</img></wapDesc>"},
         {"escaped quotes read, then doubled; they never pass for a separator",
-         WirelessDescription(R"({"pages":["<txt>\"x\",\"</txt>","<txt>y</txt>"]})"),
+         wireless_description(R"({"pages":["<txt>\"x\",\"</txt>","<txt>y</txt>"]})"),
          "<wapDesc><txt>\"\"x\"\",\"\"</txt><txt>y</txt></wapDesc>"},
         {"escaped text and slashes read",
-         WirelessDescription(
+         wireless_description(
              R"({"pages":["<img size=1x1>\/\/a\/1.jpg<\/img>","<txt>\u8BE6\u60C5</txt>"]})"),
          "<wapDesc><img>http://a/1.jpg</img><txt>详情</txt></wapDesc>"},
-        {"no pages", WirelessDescription("{}"), "<wapDesc></wapDesc>"},
+        {"no pages", wireless_description("{}"), "<wapDesc></wapDesc>"},
         {"webp and protocol-relative image",
-         CleanDescriptionAddresses(DoubleQuotes("<img src=\"//a/x.jpg_.webp\">")),
+         clean_description_addresses(double_quotes("<img src=\"//a/x.jpg_.webp\">")),
          "<img src=\"\"http://a/x.jpg\"\">"},
         {"https, backslashes, case respected",
-         CleanDescriptionAddresses("<a href=\"\"https://b/\\\"\">HTTPS://c</a>"),
+         clean_description_addresses("<a href=\"\"https://b/\\\"\">HTTPS://c</a>"),
          "<a href=\"\"http://b/\"\">HTTPS://c</a>"},
         {"wireless clean-up",
-         CleanWirelessAddresses(
+         clean_wireless_addresses(
              "<wapDesc><img>//a/1.jpg</img><img>https://b/2.jpg</img></wapDesc>"),
          "<wapDesc><img>http://a/1.jpg</img><img>http://b/2.jpg</img></wapDesc>"},
     };
@@ -109,7 +109,7 @@ TEST(DescriptionTexts, ServiceRepliesAreGbkUnlessTheyNameUtf8) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ServiceReplyText(c.bytes, c.headers), c.expected);
+        EXPECT_EQ(service_reply_text(c.bytes, c.headers), c.expected);
     }
 }
 

@@ -29,11 +29,11 @@ std::string repeat(std::string_view text, int times) {
 TEST(ItemDetailsTest, PageBytesBecomeTextWithBlanksForNulBytes) {
     const std::string bytes =
         text::Utf8ToGbk("<title>甲") + std::string(1, '\0') + text::Utf8ToGbk("乙-淘宝网</title>");
-    const std::string page = ItemPageText(bytes);
+    const std::string page = item_page_text(bytes);
     EXPECT_EQ(page, "<title>甲 乙-淘宝网</title>");
-    EXPECT_EQ(ItemTitle(page), "甲 乙");
-    EXPECT_TRUE(IsMallPage("<a>天猫Tmall.com</a>"));
-    EXPECT_FALSE(IsMallPage("<a>天猫TMALL.com</a>"));
+    EXPECT_EQ(item_title(page), "甲 乙");
+    EXPECT_TRUE(is_mall_page("<a>天猫Tmall.com</a>"));
+    EXPECT_FALSE(is_mall_page("<a>天猫TMALL.com</a>"));
 }
 
 TEST(ItemDetailsTest, Titles) {
@@ -63,15 +63,15 @@ TEST(ItemDetailsTest, Titles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ItemTitle(c.page), c.title);
+        EXPECT_EQ(item_title(c.page), c.title);
     }
 }
 
 TEST(ItemDetailsTest, CategoryIds) {
-    EXPECT_EQ(ItemCategoryId("exparams=\"category=ITEM%5F50012654&amp;userid=\""), "50012654");
-    EXPECT_EQ(ItemCategoryId("<div data-catid=\"50008055\" data-x>"), "50008055");
-    EXPECT_EQ(ItemCategoryId("item%5f123&x data-catid=\"9\""), "123");
-    EXPECT_EQ(ItemCategoryId("<div>"), "");
+    EXPECT_EQ(item_category_id("exparams=\"category=ITEM%5F50012654&amp;userid=\""), "50012654");
+    EXPECT_EQ(item_category_id("<div data-catid=\"50008055\" data-x>"), "50008055");
+    EXPECT_EQ(item_category_id("item%5f123&x data-catid=\"9\""), "123");
+    EXPECT_EQ(item_category_id("<div>"), "");
 }
 
 TEST(ItemDetailsTest, LocationsSplitByGbkBytes) {
@@ -93,7 +93,7 @@ TEST(ItemDetailsTest, LocationsSplitByGbkBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
-        const ItemLocation split = SplitLocation(c.location);
+        const ItemLocation split = split_location(c.location);
         EXPECT_EQ(split.state, c.state);
         EXPECT_EQ(split.city, c.city);
     }
@@ -103,17 +103,17 @@ TEST(ItemDetailsTest, MallSkusStandInReverseOrderWithoutNegativePairs) {
     const std::string page =
         R"x(x";y":"z","skuMap":{";1627207:28320;-1:-2;":{"cspuId":1,"price":"12.00","priceCent":1200,"skuId":"31","stock":5},";1627207:28326;":{"cspuId":2,"price":"13.00","priceCent":1300,"skuId":"32","stock":0}}})x";
     // A '";' before the map cannot start a key: keys hold no quote.
-    EXPECT_EQ(MallSkuProps(page), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
+    EXPECT_EQ(mall_sku_props(page), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
     const std::string clean =
         R"x("skuMap":{";1627207:28320;-1:-2;":{"cspuId":1,"price":"12.00","priceCent":1200,"skuId":"31","stock":5},";1627207:28326;":{"cspuId":2,"price":"13.00","priceCent":1300,"skuId":"32","stock":0}})x";
-    EXPECT_EQ(MallSkuProps(clean), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
-    EXPECT_EQ(MallSkuProps("no skus"), "");
+    EXPECT_EQ(mall_sku_props(clean), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
+    EXPECT_EQ(mall_sku_props("no skus"), "");
 
     // The real mall page keeps its propertyPics map, with keys of the same form, before the
     // SKU map on the same line.
     const std::string pictures_first =
         R"x({"propertyPics":{";1627207:28320;":["//img/a.jpg"],";1627207:28326;":["//img/b.jpg"]},"valItemInfo":{"skuMap":{";1627207:28320;":{"cspuId":1,"price":"12.00","priceCent":1200,"skuId":"31","stock":5},";1627207:28326;":{"cspuId":2,"price":"13.00","priceCent":1300,"skuId":"32","stock":0}}}})x";
-    EXPECT_EQ(MallSkuProps(pictures_first), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
+    EXPECT_EQ(mall_sku_props(pictures_first), "13.00:0::1627207:28326;12.00:5::1627207:28320;");
 }
 
 TEST(ItemDetailsTest, OrdinarySkusFromEitherLayout) {
@@ -138,7 +138,7 @@ TEST(ItemDetailsTest, OrdinarySkusFromEitherLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<PageSku> skus = OrdinaryPageSkus(c.page);
+        const std::vector<PageSku> skus = ordinary_page_skus(c.page);
         ASSERT_EQ(skus.size(), c.skus.size());
         for (std::size_t i = 0; i < skus.size(); ++i) {
             EXPECT_EQ(skus[i].key, c.skus[i].key);
@@ -148,15 +148,15 @@ TEST(ItemDetailsTest, OrdinarySkusFromEitherLayout) {
 }
 
 TEST(ItemDetailsTest, TheStockServiceAddressAndItsHeaders) {
-    EXPECT_EQ(SibAddress(R"(x "wholeSibUrl":"//s.example/sib.htm?itemId=1&m=a" y)", "skip:1"),
+    EXPECT_EQ(sib_address(R"(x "wholeSibUrl":"//s.example/sib.htm?itemId=1&m=a" y)", "skip:1"),
               "//s.example/sib.htm?itemId=1&m=a");
-    EXPECT_EQ(SibAddress("wholeSibUrl      : '//s.example/sib.htm',", "skip:1"),
+    EXPECT_EQ(sib_address("wholeSibUrl      : '//s.example/sib.htm',", "skip:1"),
               "//skip:1/json/sib.htm");
 
     web::Endpoints endpoints;
     endpoints.MarketItemHost = "item.example:81";
     endpoints.SkuSkipHost = "skip.example:444";
-    EXPECT_EQ(SibHeaderText(endpoints, "42"),
+    EXPECT_EQ(sib_header_text(endpoints, "42"),
               "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
               "Referer: https://item.example:81/item.htm?id=42\r\n"
               "User-Agent: Mozilla/4.0\r\n"
@@ -168,18 +168,18 @@ TEST(ItemDetailsTest, PerSkuStockNeedsTheServicesExactLayout) {
     const std::string entry = "\";1:2;3:4;\":{\r\n" + std::string(44, ' ') +
                               "\"oversold\":\"false\",\r\n" + std::string(16, ' ') +
                               "\"stock\": \"17\"\r\n}";
-    EXPECT_EQ(SibSkuStock(entry, "1:2;3:4"), "17");
-    EXPECT_EQ(SibSkuStock(entry, "3:4"), "17");  // a key's tail finds the same entry
-    EXPECT_EQ(SibSkuStock(entry, "1:2"), "");
+    EXPECT_EQ(sib_sku_stock(entry, "1:2;3:4"), "17");
+    EXPECT_EQ(sib_sku_stock(entry, "3:4"), "17");  // a key's tail finds the same entry
+    EXPECT_EQ(sib_sku_stock(entry, "1:2"), "");
     std::string lf_only = entry;
     lf_only.erase(lf_only.find('\r'), 1);
-    EXPECT_EQ(SibSkuStock(lf_only, "1:2;3:4"), "");
-    EXPECT_EQ(OrdinarySkuProps({{"1:2;3:4", "5.00"}, {"9:9", "6.00"}}, entry),
+    EXPECT_EQ(sib_sku_stock(lf_only, "1:2;3:4"), "");
+    EXPECT_EQ(ordinary_sku_props({{"1:2;3:4", "5.00"}, {"9:9", "6.00"}}, entry),
               "6.00:::9:9;5.00:17::1:2;3:4;");
-    EXPECT_EQ(OrdinarySkuProps({}, entry), "");
+    EXPECT_EQ(ordinary_sku_props({}, entry), "");
 }
 
-TEST(ItemDetailsTest, PropertyListFromMobileDetail) {
+TEST(ItemDetailsTest, property_list_from_mobile_detail) {
     struct Case {
         const char* name;
         std::string props;  // the JSON array text
@@ -201,10 +201,10 @@ TEST(ItemDetailsTest, PropertyListFromMobileDetail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string json = R"({"data":{"props":)" + c.props + R"(,"descInfo":{}}})";
-        EXPECT_EQ(PropertyListFromMobileDetail(json), c.list);
+        EXPECT_EQ(property_list_from_mobile_detail(json), c.list);
     }
-    EXPECT_EQ(PropertyListFromMobileDetail(R"({"ret":["ERRCODE_QUERY_DETAIL_FAIL"]})"), "");
-    EXPECT_EQ(MobileDetailAddress("m.example", "7"), "http://m.example/cache/wdetail/5.0/?id=7");
+    EXPECT_EQ(property_list_from_mobile_detail(R"({"ret":["ERRCODE_QUERY_DETAIL_FAIL"]})"), "");
+    EXPECT_EQ(mobile_detail_address("m.example", "7"), "http://m.example/cache/wdetail/5.0/?id=7");
 }
 
 TEST(ItemDetailsTest, ProductionDates) {
@@ -233,7 +233,7 @@ TEST(ItemDetailsTest, ProductionDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ProductionDateBlock(c.start, c.end), c.block);
+        EXPECT_EQ(production_date_block(c.start, c.end), c.block);
     }
 }
 
@@ -241,16 +241,16 @@ TEST(ItemDetailsTest, ProductionDatesOnBothPageKinds) {
     const std::string ordinary = "生产日期: 2015-01-05 至 2015-03-31\n" + std::string(20, ' ') +
                                  "\n" + std::string(16, ' ') + "\n" + std::string(16, ' ') +
                                  "</div>";
-    const ProductionDates o = PageProductionDates(ordinary, false);
+    const ProductionDates o = page_production_dates(ordinary, false);
     EXPECT_EQ(o.start, "2015-01-05");
     EXPECT_EQ(o.end, "2015-03-31");
     const std::string mall = "生产日期: \r\n" + std::string(10, '\t') + "    2015-01-05 " +
                              std::string(10, '\t') + "     至 2015-03-31" + std::string(9, '\t') +
                              "</div>";
-    const ProductionDates m = PageProductionDates(mall, true);
+    const ProductionDates m = page_production_dates(mall, true);
     EXPECT_EQ(m.start, "2015-01-05");
     EXPECT_EQ(m.end, "2015-03-31");
-    EXPECT_EQ(PageProductionDates(mall, false).end, "");
+    EXPECT_EQ(page_production_dates(mall, false).end, "");
 }
 
 TEST(ItemDetailsTest, TheFoodBlockTakesOverItsEntries) {
@@ -260,7 +260,7 @@ TEST(ItemDetailsTest, TheFoodBlockTakesOverItsEntries) {
         "水果种类:苹果;";
     const std::string page = "生产日期: 2015-01-05 至 2015-03-31\n" + std::string(20, ' ') + "\n" +
                              std::string(16, ' ') + "\n" + std::string(16, ' ') + "</div>";
-    EXPECT_EQ(BuildFoodSafetyBlock(list, page, false),
+    EXPECT_EQ(build_food_safety_block(list, page, false),
               "contact:0451;design_code:GB/T 1;factory:老街食品;factory_site:道里区，;"
               "food_additive:无;mix:面粉;period:180;plan_storage:阴凉;prd_license_no:QS23;"
               "product_date_end:2015-03-31;product_date_start:2015-01-05;stock_date_end:2015-04-"
@@ -269,19 +269,19 @@ TEST(ItemDetailsTest, TheFoodBlockTakesOverItsEntries) {
     EXPECT_EQ(list, "品牌:老街;厂址:中央大街;水果种类:苹果;");
 
     std::string fruit = "水果种类:苹果;";
-    EXPECT_EQ(BuildFoodSafetyBlock(fruit, "", true),
+    EXPECT_EQ(build_food_safety_block(fruit, "", true),
               "contact:;design_code:;factory:;factory_site:;food_additive:;mix:;period:;"
               "plan_storage:;prd_license_no:;product_date_end:;product_date_start:;stock_date_"
               "end:;stock_date_start:;;supplier:;");
     EXPECT_EQ(fruit, "水果种类:苹果;");
 
     std::string plain = "品牌:x;厂名:y;";
-    EXPECT_EQ(BuildFoodSafetyBlock(plain, page, false), "");
+    EXPECT_EQ(build_food_safety_block(plain, page, false), "");
     EXPECT_EQ(plain, "品牌:x;厂名:y;");
 }
 
 TEST(ItemDetailsTest, TheStartLogLine) {
-    EXPECT_EQ(DetailStartLogLine(3, 12, 40), "线程：3  开始获取 第：12/40 个宝贝   基本信息！");
+    EXPECT_EQ(detail_start_log_line(3, 12, 40), "线程：3  开始获取 第：12/40 个宝贝   基本信息！");
 }
 
 }  // namespace

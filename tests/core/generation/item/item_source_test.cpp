@@ -45,14 +45,14 @@ TEST(ItemSourceTest, TheKeysLastTwoCharactersPickTheSource) {
 }
 
 TEST(ItemSourceTest, TheItemGetBodySignsTheIdWithTheSecret) {
-    EXPECT_EQ(ItemGetBody("123", "5f1e0c9a7d3b42e8a6c1f0b9d2e47a31"),
+    EXPECT_EQ(item_get_body("123", "5f1e0c9a7d3b42e8a6c1f0b9d2e47a31"),
               "_id=123&m=9e62b8d619204e243bfbb8dc6cc0c5e5");
 }
 
 TEST(ItemSourceTest, TimestampsHaveTwoDigitParts) {
-    EXPECT_EQ(ApiTimestamp(kMarch1st), "2015-03-01 09:05:03");
-    EXPECT_EQ(ApiTimestamp({2016, 12, 31, 23, 59, 58, 0}), "2016-12-31 23:59:58");
-    EXPECT_EQ(ApiTimestamp({2016, 1, 2, 0, 0, 0, 0}), "2016-01-02 00:00:00");
+    EXPECT_EQ(api_timestamp(kMarch1st), "2015-03-01 09:05:03");
+    EXPECT_EQ(api_timestamp({2016, 12, 31, 23, 59, 58, 0}), "2016-12-31 23:59:58");
+    EXPECT_EQ(api_timestamp({2016, 1, 2, 0, 0, 0, 0}), "2016-01-02 00:00:00");
 }
 
 TEST(ItemSourceTest, TheSignedAddressListsSortedPairsAsTheyAreAndAnUpperCaseSignature) {
@@ -61,7 +61,7 @@ TEST(ItemSourceTest, TheSignedAddressListsSortedPairsAsTheyAreAndAnUpperCaseSign
                              "formatxml" + "methodtaobao.item.get" + "num_iid520000000001" +
                              "sign_methodmd5" + "timestamp2015-03-01 09:05:03" + "v2.0" +
                              std::string(kOpenSecret);
-    std::string sign = text::HexUpper(text::HexDecode(text::Md5Hex(base)));
+    std::string sign = text::hex_upper(text::hex_decode(text::Md5Hex(base)));
     ASSERT_EQ(sign, "09CC8A031F09270C4B7403E64336D809");
     EXPECT_EQ(signed_item_get(kOpenKey, kOpenSecret, "520000000001"),
               "http://gw.example:8080/router/rest?app_key=21000317&fields=" + fields +
@@ -108,10 +108,10 @@ TEST(ItemSourceTest, SigningDropsEmptyPairsAndFillsDefaults) {
 TEST(ItemSourceTest, TheBaseAddressIsDecipheredWithTheEntrysSecret) {
     const std::string secret(marketsim::item_base_credential().app_secret);
     const std::string base = "http://127.0.0.1:8080/item88?id=";
-    EXPECT_EQ(ItemBaseAddress(marketsim::item_base_cipher(base), secret), base);
-    EXPECT_EQ(ItemBaseAddress("", secret), "");
-    EXPECT_EQ(ItemBaseAddress("ZZ", secret), "");
-    EXPECT_EQ(ItemBaseAddress(marketsim::item_base_cipher(base), ""), "");
+    EXPECT_EQ(item_base_address(marketsim::item_base_cipher(base), secret), base);
+    EXPECT_EQ(item_base_address("", secret), "");
+    EXPECT_EQ(item_base_address("ZZ", secret), "");
+    EXPECT_EQ(item_base_address(marketsim::item_base_cipher(base), ""), "");
 }
 
 // The three sources against the simulator.
@@ -145,7 +145,7 @@ TEST_F(ItemSourceSimTest, EachSourceAnswersWithWhatItsServiceServes) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].path, "/item_get");
-    EXPECT_EQ(requests[0].body, ItemGetBody(item.id, item_get.app_secret));
+    EXPECT_EQ(requests[0].body, item_get_body(item.id, item_get.app_secret));
 
     sim.server.clear_requests();
     EXPECT_EQ(fetch(item.id, credential("88")), page);

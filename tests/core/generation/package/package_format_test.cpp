@@ -51,8 +51,8 @@ ItemRecord full_record() {
     return r;
 }
 
-TEST(PackageHeader, FiveXHasVersionLineAndTwoNameLinesOfEveryColumn) {
-    const auto lines = split(PackageHeader(kFiveX), "\r\n");
+TEST(package_header, FiveXHasVersionLineAndTwoNameLinesOfEveryColumn) {
+    const auto lines = split(package_header(kFiveX), "\r\n");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[0], "version 1.00" + std::string(47, ','));
@@ -65,15 +65,15 @@ TEST(PackageHeader, FiveXHasVersionLineAndTwoNameLinesOfEveryColumn) {
     EXPECT_TRUE(lines[2].ends_with(",食品专项,尺码库,物流体积,物流重量,无线详情,宝贝卖点"));
 }
 
-TEST(PackageHeader, FourXIsOneLineEndingInASpace) {
-    const auto header = PackageHeader(kFourX);
+TEST(package_header, FourXIsOneLineEndingInASpace) {
+    const auto header = package_header(kFourX);
     EXPECT_TRUE(header.ends_with(",宝贝编号,数字ID,宝贝链接 \r\n"));
     EXPECT_TRUE(header.starts_with("宝贝名称,宝贝类目,店铺类目,新旧程度,"));
     EXPECT_EQ(header.find("\r\n"), header.size() - 2);
     EXPECT_EQ(split(header, ",").size(), 46u);
 }
 
-TEST(BuildRow, EveryRowHasOneFieldPerColumn) {
+TEST(build_row, EveryRowHasOneFieldPerColumn) {
     struct Case {
         const char* name;
         PackageVariant variant;
@@ -88,12 +88,12 @@ TEST(BuildRow, EveryRowHasOneFieldPerColumn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BuildRow(c.record, c.variant, "m.example").size(), c.fields);
+        EXPECT_EQ(build_row(c.record, c.variant, "m.example").size(), c.fields);
         EXPECT_EQ(column_count(c.variant), c.fields);
     }
 }
 
-TEST(BuildRow, ValuesConstantsAndQuotingFollowTheColumnTables) {
+TEST(build_row, ValuesConstantsAndQuotingFollowTheColumnTables) {
     struct Case {
         PackageVariant variant;
         std::size_t column;  // counted from 1
@@ -119,8 +119,8 @@ TEST(BuildRow, ValuesConstantsAndQuotingFollowTheColumnTables) {
         {kFourX, 46, "http://m.example/item.htm?id=42&", true},
     };
     // clang-format on
-    const auto row5 = BuildRow(full_record(), kFiveX, "m.example");
-    const auto row4 = BuildRow(full_record(), kFourX, "m.example");
+    const auto row5 = build_row(full_record(), kFiveX, "m.example");
+    const auto row4 = build_row(full_record(), kFourX, "m.example");
     for (const auto& c : cases) {
         SCOPED_TRACE(label(c.variant) + " column " + std::to_string(c.column));
         const auto& field = (c.variant == kFiveX ? row5 : row4).at(c.column - 1);
@@ -129,7 +129,7 @@ TEST(BuildRow, ValuesConstantsAndQuotingFollowTheColumnTables) {
     }
 }
 
-TEST(BuildRow, OnlyTheDescriptionsAreMarkedAsHtmlAndValuesAreNotEscapedHere) {
+TEST(build_row, OnlyTheDescriptionsAreMarkedAsHtmlAndValuesAreNotEscapedHere) {
     ItemRecord record = full_record();
     record.title = "5\"屏";
     const struct {
@@ -138,7 +138,7 @@ TEST(BuildRow, OnlyTheDescriptionsAreMarkedAsHtmlAndValuesAreNotEscapedHere) {
     } cases[] = {{kFiveX, {21, 48}}, {kFourX, {25}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(label(c.variant));
-        const auto row = BuildRow(record, c.variant, "m.example");
+        const auto row = build_row(record, c.variant, "m.example");
         std::vector<std::size_t> html;
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (row[i].html) {
@@ -152,8 +152,8 @@ TEST(BuildRow, OnlyTheDescriptionsAreMarkedAsHtmlAndValuesAreNotEscapedHere) {
     }
 }
 
-TEST(BuildRow, EmptyFourXAliasIsASemicolon) {
-    const auto row = BuildRow(ItemRecord{}, kFourX, "m.example");
+TEST(build_row, EmptyFourXAliasIsASemicolon) {
+    const auto row = build_row(ItemRecord{}, kFourX, "m.example");
     EXPECT_EQ(row[41].text, ";");
     EXPECT_TRUE(row[41].quoted);
 }

@@ -69,7 +69,7 @@ std::string written_fields(std::vector<PackageField> fields) {
     RowsBuffer rows;
     rows.append(std::move(fields));
     const auto bytes = serialize_package(rows, kFiveX);
-    const auto header = text::Utf8ToGbk(PackageHeader(kFiveX)).size();
+    const auto header = text::Utf8ToGbk(package_header(kFiveX)).size();
     return bytes.substr(header, bytes.size() - header - 2);
 }
 
@@ -103,7 +103,7 @@ TEST(PackageWriter, HeaderIsGbkWithoutByteOrderMark) {
     const auto bytes = serialize_package(RowsBuffer{}, kFourX);
     // "宝贝名称," in GBK.
     EXPECT_EQ(bytes.substr(0, 9), "\xB1\xA6\xB1\xB4\xC3\xFB\xB3\xC6,");
-    EXPECT_EQ(text::GbkToUtf8(bytes), PackageHeader(kFourX));
+    EXPECT_EQ(text::GbkToUtf8(bytes), package_header(kFourX));
 }
 
 TEST(PackageWriter, FieldsAreQuotedAndMarkersBecomeQuotes) {
@@ -136,7 +136,7 @@ TEST(PackageWriter, AppendRowSkipsAnItemWithoutTitle) {
     untitled.title.clear();
     EXPECT_FALSE(AppendRow(rows, untitled, kFiveX, kMallHost));
     EXPECT_TRUE(rows.empty());
-    EXPECT_EQ(serialize_package(rows, kFiveX), text::Utf8ToGbk(PackageHeader(kFiveX)));
+    EXPECT_EQ(serialize_package(rows, kFiveX), text::Utf8ToGbk(package_header(kFiveX)));
     EXPECT_TRUE(AppendRow(rows, bare_item(), kFiveX, kMallHost));
     EXPECT_EQ(rows.size(), 1u);
 }

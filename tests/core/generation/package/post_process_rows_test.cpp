@@ -161,7 +161,7 @@ TEST(PostProcessRows, TheHookReadsTheOptionsWhenThePackageIsWritten) {
     test::FakeUi ui;
     OptionsSnapshot snapshot;
     snapshot.set(options(false, LinkHandling::Keep));
-    const PostProcessRowsHook hook = MakePostProcessRowsHook(snapshot, ui);
+    const PostProcessRowsHook hook = make_post_process_rows_hook(snapshot, ui);
     snapshot.update([](OptionControls& o) {
         o.link_handling = LinkHandling::Replace;
         o.link_replacement = "http://late/";

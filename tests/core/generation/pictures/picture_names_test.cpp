@@ -39,7 +39,7 @@ TEST(PictureType, BySignature) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ImageType(c.bytes), c.type);
     }
-    EXPECT_EQ(PictureSignatureText("\x0A\x00\xFF\x10"s), "A00FF10");
+    EXPECT_EQ(picture_signature_text("\x0A\x00\xFF\x10"s), "A00FF10");
 }
 
 TEST(PictureType, FailedDownloads) {
@@ -61,7 +61,7 @@ TEST(PictureType, FailedDownloads) {
     EXPECT_EQ(kPlaceholderPicture.size(), 49u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsFailedPicture(c.bytes), c.failed);
+        EXPECT_EQ(is_failed_picture(c.bytes), c.failed);
     }
 }
 
@@ -87,16 +87,16 @@ TEST(PictureNames, TitleFolderStaysInsideThePictureFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        const std::filesystem::path folder = TitleFolder(root, c.title);
+        const std::filesystem::path folder = title_folder(root, c.title);
         EXPECT_EQ(folder, c.folder);
         EXPECT_TRUE(folder == root || folder.parent_path() == root);
     }
 }
 
 TEST(PictureNames, FileNamesAndReferences) {
-    EXPECT_EQ(DescriptionPictureName("img.example/a.jpg", marketsim::tiny_jpeg()),
+    EXPECT_EQ(description_picture_name("img.example/a.jpg", marketsim::tiny_jpeg()),
               text::ShortMd5("img.example/a.jpg") + ".jpg");
-    EXPECT_EQ(FileUrl("/tmp/a b/#1/图.jpg"), "file:///tmp/a%20b/%231/图.jpg");
+    EXPECT_EQ(file_url("/tmp/a b/#1/图.jpg"), "file:///tmp/a%20b/%231/图.jpg");
 
     PictureNamer namer("标题", "42");
     const std::string first = namer.next("1420000000123");
@@ -111,12 +111,12 @@ TEST(PictureNames, PictureEntries) {
     std::string picture;
     const char* names[] = {"a", "b", "c", "d", "e"};
     for (std::size_t k = 0; k < 3; ++k)
-        picture += MainPictureEntry(names[k], PackageVariant::Taobao5, k);
-    picture += SalePropertyPictureEntry(names[3], PackageVariant::Taobao5, "1627207:11");
-    picture += SalePropertyPictureEntry(names[4], PackageVariant::Taobao5, "1627207:12");
+        picture += main_picture_entry(names[k], PackageVariant::Taobao5, k);
+    picture += sale_property_picture_entry(names[3], PackageVariant::Taobao5, "1627207:11");
+    picture += sale_property_picture_entry(names[4], PackageVariant::Taobao5, "1627207:12");
     EXPECT_EQ(picture, "a:1:0:|;b:1:1:|;c:1:2:|;d:2:0:1627207:11|;e:2:0:1627207:12|;");
-    EXPECT_EQ(MainPictureEntry("a", PackageVariant::Taobao4, 1) +
-                  SalePropertyPictureEntry("d", PackageVariant::Taobao4, "1:2"),
+    EXPECT_EQ(main_picture_entry("a", PackageVariant::Taobao4, 1) +
+                  sale_property_picture_entry("d", PackageVariant::Taobao4, "1:2"),
               "a:0:1:|;d:1:0:1:2|;");
 }
 

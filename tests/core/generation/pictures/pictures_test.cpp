@@ -119,7 +119,7 @@ TEST_F(PicturesTest, DescriptionPassesAndFailureHandling) {
         const std::filesystem::path good_file = title_folder / (text::ShortMd5(good) + ".jpg");
         const std::string& d = record.description;
         EXPECT_EQ(test::read_file(good_file), marketsim::tiny_jpeg());
-        EXPECT_NE(d.find("<img src=\"\"" + FileUrl(good_file) + "\"\">"), std::string::npos) << d;
+        EXPECT_NE(d.find("<img src=\"\"" + file_url(good_file) + "\"\">"), std::string::npos) << d;
         EXPECT_FALSE(contains(d, "//" + good)) << "both occurrences replaced";
         for (const std::string& failing : {placeholder, missing, background}) {
             EXPECT_EQ(contains(d, "http://" + failing), !c.failures_removed) << failing;
@@ -129,7 +129,7 @@ TEST_F(PicturesTest, DescriptionPassesAndFailureHandling) {
         }
         const std::filesystem::path flaky_file = title_folder / (text::ShortMd5(flaky) + ".jpg");
         EXPECT_EQ(std::filesystem::exists(flaky_file), c.flaky_saved);
-        EXPECT_EQ(contains(d, FileUrl(flaky_file)), c.flaky_saved);
+        EXPECT_EQ(contains(d, file_url(flaky_file)), c.flaky_saved);
         EXPECT_EQ(contains(d, "http://" + flaky), !c.failures_removed);
 
         // The wireless pass writes the plain path; bytes of no known type are kept under a name
@@ -173,7 +173,7 @@ TEST_F(PicturesTest, EntityInAnAddressAndAPictureUsedTwice) {
                          twice + "\"\"><IMG alt=\"\"x\"\" src=\"\"http://" + twice + "\"\">";
     run(record, ItemContext{}, Settings{1, 2, PackageVariant::Taobao5});
     const std::filesystem::path file = folder / "实体" / (text::ShortMd5(with_entity) + ".jpg");
-    EXPECT_EQ(record.description, "<img src=\"\"" + FileUrl(file) +
+    EXPECT_EQ(record.description, "<img src=\"\"" + file_url(file) +
                                       "\"\"><img src=\"\"\"\"><IMG alt=\"\"x\"\" src=\"\"\"\">");
     bool asked_without_entity = false;
     for (const auto& request : sim.server.requests()) {
@@ -199,7 +199,7 @@ TEST_F(PicturesTest, AnEmptyAddressLeavesTheOtherAddressesAlone) {
 
         const std::filesystem::path file = folder / "空地址" / (text::ShortMd5(good) + ".jpg");
         EXPECT_EQ(record.description, "<img src=\"\"http://\"\">" + link + "<img src=\"\"" +
-                                          FileUrl(file) +
+                                          file_url(file) +
                                           "\"\"><table background=\"\"http://\"\"></table>");
         EXPECT_EQ(record.wireless_desc,
                   "<wapDesc><img>http://</img><txt>http://m.example/</txt></wapDesc>");
@@ -279,7 +279,7 @@ TEST_F(PicturesTest, MainAndSalePropertyPictures) {
         run(record, item, c.settings, c.radio);
 
         EXPECT_EQ(record.description == description, c.settings.download == 0);
-        EXPECT_EQ(std::filesystem::exists(TitleFolder(folder, sim_item->title)),
+        EXPECT_EQ(std::filesystem::exists(title_folder(folder, sim_item->title)),
                   c.settings.download == 1);
 
         const std::regex entry(std::string("([0-9a-f]{32})(") + c.main_tag + R"(\d+:\||)" +
