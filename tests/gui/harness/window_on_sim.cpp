@@ -110,7 +110,7 @@ std::string WindowOnSim::shop(std::string_view label) const {
 
 std::string WindowOnSim::single_item(std::string_view id) const {
     return server.http_base_url() + std::string(marketsim::kSingleItemPath) +
-           "?id=" + std::string(id) + "&form=0&title=0";
+           "?id=" + std::string(id) + "&form=1&title=1";
 }
 
 }  // namespace tovrel::test
