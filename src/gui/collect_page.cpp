@@ -85,7 +85,7 @@ CollectPage::CollectPage(GuiApp& app, QWidget* parent) : QWidget(parent), m_app(
         m_activity.running = running;
         update_controls();
     });
-    connect(m_run, &RunControls::stopAnswered, this, &CollectPage::update_controls);
+    connect(m_run, &RunControls::settlingChanged, this, &CollectPage::update_controls);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &CollectPage::show_count);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CollectPage::show_count);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CollectPage::show_count);
@@ -223,7 +223,7 @@ void CollectPage::analyse_address() {
 
 void CollectPage::update_controls() {
     apply_control_states(this, m_activity);
-    if (m_run->stopping()) {
+    if (m_run->settling()) {
         m_pause->setEnabled(false);
         m_stop->setEnabled(false);
     }

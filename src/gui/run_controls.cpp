@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <memory>
 
 #include "core/generation/run/run_texts.h"
 #include "core/shell/standard_run.h"
@@ -65,6 +66,7 @@ generation::GenerationRun& RunControls::run() {
 }
 
 void RunControls::shut_down() {
+    m_start_job.shut_down();
     // The run's destructor ends it as a stop answered 否 would, and joins its workers.
     m_run.reset();
 }
@@ -84,15 +86,20 @@ void RunControls::choose_path() {
 }
 
 void RunControls::start_run() {
-    if (!m_run || m_running)
+    if (!m_run || m_running || m_start_job.busy())
         return;
-    if (m_run->run().start() != generation::StartOutcome::Started)
+    auto outcome = std::make_shared<generation::StartOutcome>(generation::StartOutcome::EmptyList);
+    const bool started = m_start_job.start([this, outcome] { *outcome = m_run->run().start(); },
+                                           [this, outcome] {
+                                               m_starting = false;
+                                               // A started run reports its own end.
+                                               if (*outcome != generation::StartOutcome::Started)
+                                                   set_running(false);
+                                               emit settlingChanged();
+                                           });
+    if (!started)
         return;
-    m_finished_rows = 0;
-    m_widgets.model->clear_statuses();
-    m_widgets.progress->setRange(0, std::max(1, m_run->run().counts().total));
-    m_widgets.progress->setValue(0);
-    m_widgets.progress->setFormat(QStringLiteral("%v/%m"));
+    m_starting = true;
     set_running(true);
 }
 
@@ -126,10 +133,18 @@ void RunControls::stop() {
     m_run->run().stop(answer);
     // The run's end arrives from its last worker; until then nothing more to pause or stop.
     m_stopping = true;
-    emit stopAnswered();
+    emit settlingChanged();
 }
 
 void RunControls::on_run_state(bool running) {
+    if (running) {
+        // Before the first row can report: the run's own total, no status from an earlier run.
+        m_finished_rows = 0;
+        m_widgets.model->clear_statuses();
+        m_widgets.progress->setRange(0, std::max(1, m_run ? m_run->run().counts().total : 0));
+        m_widgets.progress->setValue(0);
+        m_widgets.progress->setFormat(QStringLiteral("%v/%m"));
+    }
     set_running(running);
 }
 

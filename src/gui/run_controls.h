@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ui.h"
+#include "gui/background_job.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -45,7 +46,8 @@ public:
 
     /// "更改": chooses the package path in a save dialog.
     void choose_path();
-    /// "生成数据包".
+    /// "生成数据包": the run's start prepares its folders, so it runs on a thread of its own;
+    /// the controls count as running meanwhile.
     void start_run();
     /// "暂停" halts the run, "继续" lets it go on.
     void pause_or_resume();
@@ -55,8 +57,9 @@ public:
 
     /// True from a start until the run's end has arrived.
     bool running() const { return m_running; }
-    /// True from a stop answered 是 or 否 until the run's end has arrived.
-    bool stopping() const { return m_stopping; }
+    /// True while a start or a stop answered 是 or 否 is under way: there is nothing to pause
+    /// or stop until it has settled.
+    bool settling() const { return m_starting || m_stopping; }
     /// The run (for its counts and outcome).
     generation::GenerationRun& run();
     /// For closing: ends a run in progress without writing, and waits for its workers.
@@ -69,8 +72,8 @@ public:
 
 signals:
     void runningChanged(bool running);
-    /// A stop answered 是 or 否 is under way.
-    void stopAnswered();
+    /// settling() changed.
+    void settlingChanged();
 
 private:
     void show_path(const std::optional<std::string>& choice);
@@ -81,7 +84,9 @@ private:
     std::unique_ptr<shell::StandardRun> m_run;
     int m_path_observer = 0;
     bool m_running = false;
+    bool m_starting = false;
     bool m_stopping = false;
+    BackgroundJob m_start_job;
     int m_finished_rows = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "gui/banner.h"
 #include "gui/exit_confirm_window.h"
 #include "gui/mode_toolbar.h"
+#include "gui/side_panel.h"
 #include "gui/tray_icon.h"
 #include "harness/window_on_sim.h"
 
@@ -183,6 +184,32 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(w.isMinimized(), 5000);
+    }
+
+    // The notification-area icon brings the window back as it was (a click or a double click,
+    // as the tray host reports it).
+    void theTrayIconBringsTheWindowBack() {
+        MainWindow& w = *m_sim->window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText(QStringLiteral("http://kept/"));
+        w.hide();
+        emit w.tray_icon()->showWindowRequested();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isMinimized());
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->text(),
+                 QStringLiteral("http://kept/"));
+    }
+
+    void helpFromTheAnimationAndTheSidePanel() {
+        MainWindow& w = *m_sim->window;
+        auto* tabs = m_sim->find<QTabWidget>(QStringLiteral("高级选择夹1"));
+        QTest::mouseClick(m_sim->find(QStringLiteral("动画框1")), Qt::LeftButton);
+        QCOMPARE(tabs->currentIndex(), 2);
+        w.use_switch(1);
+        QCOMPARE(tabs->currentIndex(), 0);
+        emit w.findChild<tovrel::gui::SidePanel*>()->helpRequested(QStringLiteral("index"));
+        QCOMPARE(tabs->currentIndex(), 2);
     }
 
     void threeWaysToTheExitConfirmation() {

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -76,7 +77,11 @@ private slots:
         QCOMPARE(path_box(), QString::fromStdString(package.string()));
 
         QVERIFY(m_sim->click(text(u"开始")));
-        check_running_states();
+        // The run's start prepares its folders on a thread of its own; until it has, there is
+        // nothing to pause or stop yet, and nothing else to click.
+        QVERIFY(!m_sim->enabled(text(u"开始")));
+        QVERIFY(!m_sim->enabled(text(u"暂停按钮")));
+        QVERIFY(!m_sim->enabled(text(u"按钮7")));
         QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"开始")), kRunWaitMs);
         check_idle_states();
 
@@ -86,7 +91,12 @@ private slots:
         QCOMPARE(counts.successes, total - static_cast<int>(failing.size()));
         QCOMPARE(counts.failures, static_cast<int>(failing.size()));
         QCOMPARE(script.shown.size(), 1);
-        QVERIFY(qobject_cast<tovrel::gui::CompletionWindow*>(script.shown.front()) != nullptr);
+        auto* completion = qobject_cast<tovrel::gui::CompletionWindow*>(script.shown.front());
+        QVERIFY(completion != nullptr);
+        QVERIFY(!completion->isModal());
+        // Its help about failures opens the page "帮助".
+        emit completion->helpRequested();
+        QCOMPARE(m_sim->find<QTabWidget>(text(u"高级选择夹1"))->currentIndex(), 2);
 
         // Only the failed rows stay, each marked with its reason.
         std::set<std::string> left;
@@ -117,6 +127,8 @@ private slots:
         auto* pause = m_sim->find<QPushButton>(text(u"暂停按钮"));
 
         QVERIFY(m_sim->click(text(u"开始")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"暂停按钮")), kRunWaitMs);
+        check_running_states();
         QVERIFY(m_sim->click(text(u"暂停按钮")));
         QCOMPARE(pause->text(), text(u"继续"));
 
@@ -151,6 +163,7 @@ private slots:
         QVERIFY(m_sim->click(text(u"开始")));
         auto* progress = m_sim->find<QProgressBar>(text(u"进度条"));
         QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 3, kRunWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"暂停按钮")), kRunWaitMs);
         QVERIFY(m_sim->click(text(u"暂停按钮")));
         script.answers.push_back(0);
         QVERIFY(m_sim->click(text(u"停止按钮")));
@@ -169,6 +182,7 @@ private slots:
     void anEmptyListDoesNothing() {
         DialogScript script;
         QVERIFY(m_sim->click(text(u"开始")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"开始")), 5000);
         QTest::qWait(50);
         check_idle_states();
         QVERIFY(script.messages.empty());
