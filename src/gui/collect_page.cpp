@@ -64,6 +64,11 @@ CollectPage::CollectPage(GuiApp& app, QWidget* parent) : QWidget(parent), m_app(
         return findChild<QPushButton*>(QString::fromUtf16(name));
     };
     connect(button(u"添加到列表"), &QPushButton::clicked, this, &CollectPage::analyse_address);
+    // Enter in the address box does what the button does, while the button is there to click.
+    connect(m_address, &QLineEdit::returnPressed, this, [this, add = button(u"添加到列表")] {
+        if (add->isEnabled())
+            analyse_address();
+    });
     connect(button(u"添加到列表2"), &QPushButton::clicked, m_run, &RunControls::choose_path);
     connect(button(u"按钮6"), &QPushButton::clicked, m_commands, &ListCommands::delete_selected);
     connect(button(u"按钮7"), &QPushButton::clicked, m_commands, &ListCommands::clear);

@@ -37,8 +37,12 @@ QString ModeStrip::description() const {
 }
 
 void ModeStrip::paintEvent(QPaintEvent*) {
+    if (m_drawn_picture != m_picture || m_drawn.size() != size()) {
+        m_drawn = mode_strip_picture(m_picture, size());
+        m_drawn_picture = m_picture;
+    }
     QPainter p(this);
-    p.drawPixmap(0, 0, mode_strip_picture(m_picture, size()));
+    p.drawPixmap(0, 0, m_drawn);
 }
 
 }  // namespace tovrel::gui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -27,6 +28,8 @@ protected:
 
 private:
     int m_picture = 1;
+    QPixmap m_drawn;  // the picture at the strip's size, drawn once per picture and size
+    int m_drawn_picture = 0;
     QLabel* m_description = nullptr;
 };
 

@@ -126,6 +126,14 @@ private slots:
         QCOMPARE(model()->rowCount(), 5);
     }
 
+    void enterInTheBoxAdds() {
+        auto* box = m_sim->find<QLineEdit>(QStringLiteral("编辑框1"));
+        box->setText(QString::fromStdString(m_sim->single_item("610000000777")));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->rowCount(), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"添加到列表")), kWaitMs);
+    }
+
     void aListingOf35PagesDoesNotAsk() {
         DialogScript script;
         QVERIFY(m_sim->click(text(u"店铺采集")));
