@@ -198,7 +198,7 @@ QWidget* CollectPage::build_count_row() {
     set_form_name(caption, QStringLiteral("透明标签2"), caption->text());
     layout->addWidget(caption);
     m_count = new QLabel(QStringLiteral("0"), row);
-    set_form_name(m_count, QStringLiteral("透明标签4"), QStringLiteral("宝贝数"));
+    set_form_name(m_count, QStringLiteral("透明标签4"));
     m_count->setMinimumWidth(40);
     layout->addWidget(m_count);
     m_progress = new QProgressBar(row);
