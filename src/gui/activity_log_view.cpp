@@ -17,6 +17,17 @@ ActivityLogView::ActivityLogView(QWidget* parent) : QPlainTextEdit(parent) {
     // Undo steps would keep a copy of every line appended.
     setUndoRedoEnabled(false);
     setPlainText(qt_text(kLogIntroduction));
+    QScrollBar* bar = verticalScrollBar();
+    // The user scrolling decides whether the view follows; the view's own scrolling does not.
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!m_scrolling)
+            m_follow = at_newest();
+    });
+    // The range grows with new lines, and again when a hidden view is laid out on showing.
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (m_follow)
+            scroll_to_newest();
+    });
 }
 
 bool ActivityLogView::at_newest() const {
@@ -24,18 +35,22 @@ bool ActivityLogView::at_newest() const {
     return bar->value() >= bar->maximum();
 }
 
+void ActivityLogView::scroll_to_newest() {
+    m_scrolling = true;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_scrolling = false;
+}
+
 void ActivityLogView::append_lines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
-    QScrollBar* bar = verticalScrollBar();
-    const bool follow = at_newest();
-    const int kept = bar->value();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     cursor.insertText(QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     cursor.endEditBlock();
-    bar->setValue(follow ? bar->maximum() : kept);
+    if (m_follow)
+        scroll_to_newest();
 }
 
 }  // namespace tovrel::gui

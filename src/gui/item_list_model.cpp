@@ -146,16 +146,18 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const auto r = static_cast<std::size_t>(index.row());
-    if (index.column() == Status) {
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return m_status[r];
-        if (role == Qt::ForegroundRole && !m_status[r].isEmpty())
-            return QBrush(m_failed[r] ? QColor(0xc0, 0x20, 0x20) : QColor(0x20, 0x80, 0x30));
+    const QString& status = m_status[r];
+    // The status column lies right of the wide title column; colour and tooltip tell a
+    // finished row's outcome in every column.
+    if (role == Qt::ForegroundRole && !status.isEmpty())
+        return QBrush(m_failed[r] ? QColor(0xc0, 0x20, 0x20) : QColor(0x20, 0x80, 0x30));
+    if (role == Qt::ToolTipRole && !status.isEmpty())
+        return status;
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return qt_text(field(m_rows[r], index.column()));
-    return {};
+    if (index.column() == Status)
+        return status;
+    return qt_text(field(m_rows[r], index.column()));
 }
 
 QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const {

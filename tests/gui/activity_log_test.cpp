@@ -72,6 +72,25 @@ private slots:
         QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("最后"));
     }
 
+    // Lines that arrive while the window is hidden to the notification area are in view when
+    // it comes back.
+    void aHiddenViewShowsTheNewestLineWhenShown() {
+        ActivityLogView view;
+        view.resize(400, 200);
+        for (int i = 0; i < 200; ++i)
+            view.append_lines({QStringLiteral("行 %1").arg(i)});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(view.verticalScrollBar()->maximum() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.at_newest(), 5000);
+        view.hide();
+        for (int i = 0; i < 200; ++i)
+            view.append_lines({QStringLiteral("隐藏时 %1").arg(i)});
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(view.at_newest(), 5000);
+        QVERIFY(view.following());
+    }
+
     // Measured, not asserted: how long 100,000 lines take to arrive in batches, and how long the
     // view then takes to scroll and repaint.
     void aHundredThousandLines() {

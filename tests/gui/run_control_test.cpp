@@ -103,6 +103,9 @@ private slots:
         for (int r = 0; r < model()->rowCount(); ++r) {
             left.insert(model()->row(r).id);
             QVERIFY(model()->status(r).startsWith(text(u"失败：")));
+            QVERIFY(model()->status(r).size() > text(u"失败：").size());
+            QCOMPARE(model()->data(model()->index(r, 0), Qt::ToolTipRole).toString(),
+                     model()->status(r));
         }
         QCOMPARE(left, failing);
         QCOMPARE(count(), QString::number(failing.size()));
