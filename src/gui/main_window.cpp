@@ -38,6 +38,7 @@ namespace {
 constexpr int kStatusPartWidth = 150;
 constexpr int kPagesHeight = 466;
 
+// The pages in the order the tabs are added below.
 int page_index(shell::ModePage page) {
     switch (page) {
         case shell::ModePage::Collect:
@@ -108,11 +109,11 @@ QWidget* MainWindow::build_body() {
     m_pages = new QTabWidget(body);
     set_form_name(m_pages, QStringLiteral("高级选择夹1"));
     m_collect = new CollectPage(m_app, m_pages);
-    m_pages->addTab(m_collect, QStringLiteral("采集"));
+    m_pages->addTab(m_collect, qt_text(shell::mode_page_text(shell::ModePage::Collect)));
     m_settings = new SettingsPage(m_app.options, m_app.app.paths().settings_file(), m_pages);
-    m_pages->addTab(m_settings, QStringLiteral("配置"));
+    m_pages->addTab(m_settings, qt_text(shell::mode_page_text(shell::ModePage::Settings)));
     m_help = new HelpPage(m_pages);
-    m_pages->addTab(m_help, QStringLiteral("帮助"));
+    m_pages->addTab(m_help, qt_text(shell::mode_page_text(shell::ModePage::Help)));
     layout->addWidget(m_pages, 1);
     m_side = new SidePanel(body);
     layout->addWidget(m_side);
