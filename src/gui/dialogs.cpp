@@ -61,4 +61,14 @@ int exec_dialog(QDialog* dialog) {
     return dialog->exec();
 }
 
+void show_window(QDialog* dialog) {
+    if (dialog_hooks().show) {
+        dialog_hooks().show(dialog);
+        return;
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
 }  // namespace tovrel::gui

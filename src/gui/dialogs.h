@@ -22,8 +22,10 @@ struct DialogHooks {
         question;
     /// A file dialog: returns the chosen path, "" for cancel.
     std::function<QString(const QString& caption, const QString& filter, bool save)> file;
-    /// Any other modal dialog (page range, exit, completion): returns what exec() would.
+    /// Any other modal dialog (page range, exit): returns what exec() would.
     std::function<int(QDialog* dialog)> exec;
+    /// A window that stays open beside the main window (completion): takes the place of show().
+    std::function<void(QDialog* dialog)> show;
 };
 
 /// The hooks in effect (none by default).
@@ -43,5 +45,8 @@ QString choose_file(QWidget* parent, const QString& caption, const QString& filt
 
 /// Runs a modal dialog (through the hook in tests).
 int exec_dialog(QDialog* dialog);
+
+/// Shows a window that is not modal (through the hook in tests).
+void show_window(QDialog* dialog);
 
 }  // namespace tovrel::gui

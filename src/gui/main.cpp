@@ -1,13 +1,22 @@
 #include <QApplication>
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
+#include "gui/artwork.h"
+#include "gui/demo_hooks.h"
+#include "gui/dialogs.h"
 #include "gui/gui_app.h"
 #include "gui/main_window.h"
+#include "gui/splash_window.h"
+#include "gui/startup_sequence.h"
 
 namespace {
+
+// How long the full progress bar stays before the splash closes.
+constexpr int kSplashLingerMs = 300;
 
 // The run directory: --home DIR, else $TOVREL_HOME, else the program's folder.
 std::filesystem::path run_directory(const QStringList& args) {
@@ -19,14 +28,42 @@ std::filesystem::path run_directory(const QStringList& args) {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
+void linger(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The window hides to the notification area; only the exit confirmation ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(tovrel::gui::application_icon());
     tovrel::gui::GuiApp app(run_directory(QApplication::arguments()));
-    if (!app.app.start())
+
+    tovrel::gui::SplashWindow splash;
+    splash.show();
+    const tovrel::gui::StartupReport report =
+        tovrel::gui::run_startup(app, {[&splash](const QString& s) { splash.set_status(s); },
+                                       [&splash](int p) { splash.set_progress(p); }});
+    if (!report.ready)
         return 0;
+
     tovrel::gui::MainWindow window(app);
+    window.finish_startup();
+    splash.set_progress(100);
+    linger(kSplashLingerMs);
+    splash.close();
     window.show();
-    return application.exec();
+    for (const tovrel::gui::StartupMessage& m : report.messages)
+        tovrel::gui::show_message_box(&window, m.title, m.text);
+    QObject::connect(&window, &tovrel::gui::MainWindow::exitConfirmed, &application,
+                     [] { QCoreApplication::exit(0); });
+    tovrel::gui::apply_demo_hooks(window);
+    const int code = QApplication::exec();
+    // The window is gone from the screen; the login cookies are kept for the next start.
+    app.app.cookies().flush();
+    return code;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tovrel::gui {
+
+class MainWindow;
+
+/// Hooks for the demo and for looking at the window without a person, each set by an
+/// environment variable and doing nothing without it:
+///   TOVREL_DEMO_SHOP=ADDRESS  chooses "店铺采集" and puts ADDRESS in the address box;
+///   TOVREL_DEMO_ADD=1         then clicks "添加到列表" (a screenshot waits for the listing);
+///   TOVREL_SCREENSHOT=FILE    saves a PNG of the main window shortly after start-up and prints
+///                             "screenshot: FILE"; with TOVREL_SCREENSHOT_QUIT=1 the program
+///                             then ends.
+void apply_demo_hooks(MainWindow& window);
+
+}  // namespace tovrel::gui

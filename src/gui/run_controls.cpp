@@ -1,0 +1,169 @@
+#include "gui/run_controls.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <memory>
+
+#include "core/generation/run/run_texts.h"
+#include "core/shell/standard_run.h"
+#include "gui/dialogs.h"
+#include "gui/gui_app.h"
+#include "gui/item_list_model.h"
+
+namespace tovrel::gui {
+namespace {
+
+const QString kPauseCaption = QStringLiteral("暂停");
+const QString kResumeCaption = QStringLiteral("继续");
+
+// The stop question's buttons, in the order of the answers they give.
+// clang-format off
+struct StopButton {
+    const char16_t* caption;
+    StopAnswer answer;
+};
+constexpr StopButton kStopButtons[] = {
+    {u"是", StopAnswer::Yes},
+    {u"否", StopAnswer::No},
+    {u"取消", StopAnswer::Cancel},
+};
+// clang-format on
+
+}  // namespace
+
+RunControls::RunControls(GuiApp& app, const Widgets& widgets)
+    : QObject(widgets.window),
+      m_app(app),
+      m_widgets(widgets),
+      m_run(std::make_unique<shell::StandardRun>(app.app, app.list, app.path, app.options)) {
+    show_path(m_app.path.chosen());
+    // The end of a run forgets the path on a worker; the box follows on the window's thread.
+    m_path_observer = m_app.path.on_changed([this](const generation::PackagePath::Choice& choice) {
+        if (QThread::currentThread() == thread()) {
+            show_path(choice);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, choice] { show_path(choice); }, Qt::QueuedConnection);
+    });
+    // Empty until the first run gives it a total.
+    m_widgets.progress->setRange(0, 1);
+    m_widgets.progress->setValue(0);
+    m_widgets.progress->setFormat(QString());
+}
+
+RunControls::~RunControls() {
+    shut_down();
+    m_app.path.remove_observer(m_path_observer);
+}
+
+generation::GenerationRun& RunControls::run() {
+    return m_run->run();
+}
+
+void RunControls::shut_down() {
+    m_start_job.shut_down();
+    // The run's destructor ends it as a stop answered 否 would, and joins its workers.
+    m_run.reset();
+}
+
+void RunControls::show_path(const std::optional<std::string>& choice) {
+    m_widgets.path_box->setText(choice ? qt_text(*choice) : qt_text(generation::kPathBoxHint));
+    m_widgets.path_box->setCursorPosition(0);
+}
+
+void RunControls::choose_path() {
+    const QString file =
+        choose_file(m_widgets.window, QStringLiteral("设置数据包保存位置"),
+                    QStringLiteral("逗号分隔符文件(*.csv)"), true, QStringLiteral("csv"));
+    if (file.isEmpty())
+        return;
+    m_app.path.choose(QFile::encodeName(file).toStdString(), m_app.ui);
+}
+
+void RunControls::start_run() {
+    if (!m_run || m_running || m_start_job.busy())
+        return;
+    auto outcome = std::make_shared<generation::StartOutcome>(generation::StartOutcome::EmptyList);
+    const bool started = m_start_job.start([this, outcome] { *outcome = m_run->run().start(); },
+                                           [this, outcome] {
+                                               m_starting = false;
+                                               // A started run reports its own end.
+                                               if (*outcome != generation::StartOutcome::Started)
+                                                   set_running(false);
+                                               emit settlingChanged();
+                                           });
+    if (!started)
+        return;
+    m_starting = true;
+    set_running(true);
+}
+
+void RunControls::pause_or_resume() {
+    if (!m_run || !m_running)
+        return;
+    if (m_run->run().paused()) {
+        m_run->run().resume();
+        m_widgets.pause->setText(kPauseCaption);
+    } else {
+        m_run->run().pause();
+        m_widgets.pause->setText(kResumeCaption);
+    }
+    m_widgets.pause->setAccessibleName(m_widgets.pause->text());
+}
+
+void RunControls::stop() {
+    if (!m_run || !m_running)
+        return;
+    QStringList captions;
+    for (const StopButton& b : kStopButtons)
+        captions << QString::fromUtf16(b.caption);
+    const int chosen = ask_question(m_widgets.window, qt_text(generation::kStopQuestionTitle),
+                                    qt_text(generation::kStopQuestionText), captions);
+    // A box closed without a choice carries on, as 取消 does.
+    const StopAnswer answer = (chosen >= 0 && chosen < static_cast<int>(std::size(kStopButtons)))
+                                  ? kStopButtons[chosen].answer
+                                  : StopAnswer::Cancel;
+    if (answer == StopAnswer::Cancel)
+        return;
+    m_run->run().stop(answer);
+    // The run's end arrives from its last worker; until then nothing more to pause or stop.
+    m_stopping = true;
+    emit settlingChanged();
+}
+
+void RunControls::on_run_state(bool running) {
+    if (running) {
+        // Before the first row can report: the run's own total, no status from an earlier run.
+        m_finished_rows = 0;
+        m_widgets.model->clear_statuses();
+        m_widgets.progress->setRange(0, std::max(1, m_run ? m_run->run().counts().total : 0));
+        m_widgets.progress->setValue(0);
+        m_widgets.progress->setFormat(QStringLiteral("%v/%m"));
+    }
+    set_running(running);
+}
+
+void RunControls::set_running(bool running) {
+    if (!running) {
+        m_stopping = false;
+        m_widgets.pause->setText(kPauseCaption);
+        m_widgets.pause->setAccessibleName(kPauseCaption);
+    }
+    if (running == m_running)
+        return;
+    m_running = running;
+    emit runningChanged(running);
+}
+
+void RunControls::on_row_finished(const RowOutcome& outcome) {
+    m_widgets.model->set_outcome(outcome.row - 1, outcome.id, outcome.success,
+                                 qt_text(outcome.reason));
+    m_widgets.progress->setValue(++m_finished_rows);
+}
+
+}  // namespace tovrel::gui
