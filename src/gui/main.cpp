@@ -10,6 +10,7 @@
 #include "gui/dialogs.h"
 #include "gui/gui_app.h"
 #include "gui/main_window.h"
+#include "gui/qt_chinese.h"
 #include "gui/splash_window.h"
 #include "gui/startup_sequence.h"
 
@@ -38,6 +39,7 @@ void linger(int ms) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    tovrel::gui::install_chinese_translation(application);
     // The window hides to the notification area; only the exit confirmation ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(tovrel::gui::application_icon());
