@@ -14,7 +14,15 @@ CookieBridge::CookieBridge(QWebEngineCookieStore* browser, web::CookieStore& sto
 }
 
 void CookieBridge::give_stored_cookies() {
-    for (const web::Cookie& cookie : m_store.snapshot()) {
+    const std::vector<web::Cookie> cookies = m_store.snapshot();
+    m_awaited.clear();
+    for (const web::Cookie& cookie : cookies)
+        m_awaited.emplace_back(cookie.name, cookie.domain, cookie.path);
+    if (m_awaited.empty()) {
+        emit storedCookiesTaken();
+        return;
+    }
+    for (const web::Cookie& cookie : cookies) {
         const BrowserCookie c = browser_cookie(cookie);
         m_browser->setCookie(c.cookie, c.origin);
     }
@@ -22,7 +30,13 @@ void CookieBridge::give_stored_cookies() {
 
 bool CookieBridge::take_added(const QNetworkCookie& cookie) {
     const auto converted = core_cookie(cookie);
-    return converted && m_store.put(*converted);
+    if (!converted)
+        return false;
+    const bool stored = m_store.put(*converted);
+    const Key key(converted->name, converted->domain, converted->path);
+    if (std::erase(m_awaited, key) != 0 && m_awaited.empty())
+        emit storedCookiesTaken();
+    return stored;
 }
 
 void CookieBridge::take_removed(const QNetworkCookie& cookie) {

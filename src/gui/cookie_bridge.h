@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/web/cookie_store.h"
 
@@ -20,7 +23,9 @@ public:
     CookieBridge(QWebEngineCookieStore* browser, web::CookieStore& store,
                  QObject* parent = nullptr);
 
-    /// Gives the browser every cookie the store holds (it reports each back as added).
+    /// Gives the browser every cookie the store holds. The browser takes them in the
+    /// background; storedCookiesTaken() follows once it has reported each one as added, at
+    /// once when there is none. A cookie the browser refuses is never reported.
     void give_stored_cookies();
 
     /// Takes a cookie the browser added; false when the store refused it.
@@ -28,9 +33,16 @@ public:
     /// Forgets a cookie the browser removed.
     void take_removed(const QNetworkCookie& cookie);
 
+signals:
+    /// Every cookie of the last give_stored_cookies() is in the browser.
+    void storedCookiesTaken();
+
 private:
+    using Key = std::tuple<std::string, std::string, std::string>;  // name, domain, path
+
     QWebEngineCookieStore* m_browser;
     web::CookieStore& m_store;
+    std::vector<Key> m_awaited;  // given to the browser, not yet reported back
 };
 
 }  // namespace tovrel::gui

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -20,6 +21,9 @@ constexpr QSize kWindowSize(596, 471);
 constexpr QPoint kWindowPlace(50, 50);
 constexpr QRect kBrowserPlace(0, 0, 596, 384);
 constexpr QRect kLabelPlace(8, 396, 576, 37);
+// How long the login page waits for the browser to take the stored cookies; it normally takes
+// them within milliseconds, and a cookie it refuses would otherwise hold the page back.
+constexpr int kCookieWaitMs = 2000;
 
 const char* const kCaption = "浏览器（在店铺采集不能列出宝贝的情况下，登陆一下淘宝即可列出）";
 const char* const kAdvice =
@@ -74,7 +78,20 @@ void LoginWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;  // shown again after a minimise, not opened
+    // The page is asked for once the browser holds the stored cookies, so that its first
+    // request already carries a login made before.
+    const int opening = ++m_opening;
+    connect(
+        m_bridge, &CookieBridge::storedCookiesTaken, this,
+        [this, opening] { load_login_page(opening); }, Qt::SingleShotConnection);
+    QTimer::singleShot(kCookieWaitMs, this, [this, opening] { load_login_page(opening); });
     m_bridge->give_stored_cookies();
+}
+
+void LoginWindow::load_login_page(int opening) {
+    if (opening != m_opening || opening == m_loaded_opening)
+        return;
+    m_loaded_opening = opening;
     m_view->setUrl(QUrl(QString::fromStdString(m_endpoints.LoginPageUrl)));
 }
 

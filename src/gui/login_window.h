@@ -36,6 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void load_login_page(int opening);
     void save_cookies();
 
     web::CookieStore& m_cookies;
@@ -44,6 +45,8 @@ private:
     CookieBridge* m_bridge = nullptr;
     QWebEnginePage* m_page = nullptr;
     QWebEngineView* m_view = nullptr;
+    int m_opening = 0;         // counts the openings of this window
+    int m_loaded_opening = 0;  // the last opening whose page load was asked for
 };
 
 }  // namespace tovrel::gui
