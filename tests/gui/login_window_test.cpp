@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -6,6 +7,7 @@
 #include "core/platform/run_paths.h"
 #include "core/web/cookie_helpers.h"
 #include "core/web/request_object.h"
+#include "gui/login_entry.h"
 #include "gui/login_window.h"
 #include "marketsim/endpoints_file.h"
 #include "marketsim/login_routes.h"
@@ -42,6 +44,13 @@ QString login_cookie(const web::CookieStore& store) {
         web::StoredCookies(store, "shop.localhost", marketsim::kLoginCookieName));
 }
 
+void restore_environment(const char* name, const QByteArray& value) {
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
 // The Cookie header of the last recorded request whose path is path.
 QString last_cookie_sent_to(const tovrel::test::ShopSim& shop, std::string_view path) {
     const auto requests = shop.sim.server.requests();
@@ -59,6 +68,23 @@ QString last_cookie_sent_to(const tovrel::test::ShopSim& shop, std::string_view 
 class LoginWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Started as root with its sandbox on, the browser's engine would end the whole program;
+    // the environment, never the program, switches the sandbox off.
+    void theBrowserStartsWhereItCan() {
+        QVERIFY(tovrel::gui::login_browser_can_start());  // the test environment allows it
+        const QByteArray disable = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        const bool can_start = tovrel::gui::login_browser_can_start();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+        const bool with_flag = tovrel::gui::login_browser_can_start();
+        restore_environment("QTWEBENGINE_DISABLE_SANDBOX", disable);
+        restore_environment("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        QCOMPARE(can_start, ::geteuid() != 0);
+        QVERIFY(with_flag);
+    }
+
     void theWindowAsSeen() {
         web::CookieStore store;
         web::Endpoints endpoints;
