@@ -1,4 +1,5 @@
 #include "gui/collect_page.h"
+#include "gui/login_entry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -126,10 +127,10 @@ QWidget* CollectPage::build_address_row() {
     m_address = new AddressBox([this] { return m_mode; }, row);
     layout->addWidget(m_address, 1);
     layout->addWidget(make_button(QStringLiteral("添加到列表"), QStringLiteral("添加到列表")));
-    // The login window comes with its own change; its button is in place already.
     QPushButton* login = make_button(QStringLiteral("按钮3"), QStringLiteral("3"));
     login->setFixedSize(32, 30);
-    login->setEnabled(false);
+    connect(login, &QPushButton::clicked, this,
+            [this] { open_login_window(m_app.app.cookies(), m_app.app.endpoints(), this); });
     layout->addWidget(login);
     return row;
 }

@@ -1,4 +1,5 @@
 #include "gui/list_commands.h"
+#include "gui/spreadsheet_view.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -47,7 +48,7 @@ void ListCommands::build_menu() {
     const Item items[] = {
         {u"导出宝贝列表", &ListCommands::export_list},
         {u"用IE打开宝贝链接", &ListCommands::open_address},
-        {u"用EXCEL打开宝贝列表", nullptr},
+        {u"用EXCEL打开宝贝列表", &ListCommands::open_spreadsheet},
         {nullptr, nullptr},
         {u"复制宝贝地址", &ListCommands::copy_address},
         {u"复制宝贝名称", &ListCommands::copy_title},
@@ -62,15 +63,14 @@ void ListCommands::build_menu() {
         const QString caption = QString::fromUtf16(item.caption);
         QAction* action = m_menu->addAction(caption);
         action->setObjectName(caption);
-        if (item.command == nullptr) {
-            // The spreadsheet view comes with its own change.
-            action->setEnabled(false);
-            continue;
-        }
         connect(action, &QAction::triggered, this, item.command);
     }
 }
 // clang-format on
+
+void ListCommands::open_spreadsheet() {
+    open_spreadsheet_view(m_app.list, m_app.app.paths(), m_window);
+}
 
 std::optional<int> ListCommands::current_row() const {
     const QModelIndex current = m_view->currentIndex();

@@ -36,6 +36,8 @@ public:
     void copy_address();
     /// "复制宝贝名称": the current row's title to the clipboard ("" without a current row).
     void copy_title();
+    /// "用EXCEL打开宝贝列表": the list in the desktop's spreadsheet program.
+    void open_spreadsheet();
 
     /// The pop-up "列表菜单".
     QMenu* menu() const { return m_menu; }

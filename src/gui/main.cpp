@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     tovrel::gui::apply_demo_hooks(window);
     const int code = QApplication::exec();
-    // The window is gone from the screen; the login cookies are kept for the next start.
+    // A cookie save of the login window may still be running; then the login cookies are kept
+    // for the next start.
+    QThreadPool::globalInstance()->waitForDone();
     app.app.cookies().flush();
     return code;
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -146,7 +147,7 @@ private slots:
                                      text(u"用EXCEL打开宝贝列表"), QStringLiteral("-"),
                                      text(u"复制宝贝地址"), text(u"复制宝贝名称"),
                                      text(u"删除选中宝贝"), QStringLiteral("-")}));
-        QVERIFY(!action(u"用EXCEL打开宝贝列表")->isEnabled());
+        QVERIFY(action(u"用EXCEL打开宝贝列表")->isEnabled());
         QCOMPARE(m_sim->find<QTableView>(text(u"超级列表框1"))->contextMenuPolicy(),
                  Qt::CustomContextMenu);
     }
@@ -174,6 +175,15 @@ private slots:
         action(u"用IE打开宝贝链接")->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(browser.opened, QList<QUrl>({QUrl(QStringLiteral("http://item.example/b"))}));
+
+        // The whole list as a spreadsheet, written off the window's thread, then opened.
+        BrowserProbe spreadsheet;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &spreadsheet, "open");
+        action(u"用EXCEL打开宝贝列表")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(spreadsheet.opened.size(), 1, 10000);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(spreadsheet.opened.front().fileName(), QStringLiteral("temp.xlsx"));
+        QVERIFY(QFileInfo::exists(spreadsheet.opened.front().toLocalFile()));
 
         select({0});
         action(u"删除选中宝贝")->trigger();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "marketsim/endpoints_file.h"
+#include "marketsim/login_routes.h"
 #include "marketsim/pool_cipher.h"
 #include "marketsim/routes_builtin.h"
 #include "support/temp_home.h"
@@ -271,6 +272,30 @@ TEST_F(MarketsimTest, SetCookieSendsOneLinePerPair) {
               (std::vector<std::string>{"a=1; path=/", "empty=; path=/", "bare=v"}));
 }
 
+// The login page hands out its cookie once: for the shops' whole domain when asked for on the
+// login host, for the host alone elsewhere, and not again to a visitor who carries it.
+TEST_F(MarketsimTest, LoginPageSetsItsCookieOnce) {
+    add_login_routes(server);
+    const std::string port = std::to_string(server.https_port());
+    const std::string login =
+        "https://" + std::string(kLoginHost) + ":" + port + std::string(kLoginPath);
+    Fetch f;
+    f.ca_file = ca_file;
+    const Reply first = fetch(login, f);
+    ASSERT_EQ(first.code, CURLE_OK) << curl_easy_strerror(first.code);
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(header_values(first, "Set-Cookie"),
+              std::vector<std::string>{
+                  "tracknick=sim_buyer; Path=/; Max-Age=2592000; Domain=shop.localhost"});
+    EXPECT_NE(first.body.find("已登录"), std::string::npos);
+
+    EXPECT_EQ(header_values(get(Scheme::Https, std::string(kLoginPath)), "Set-Cookie"),
+              std::vector<std::string>{"tracknick=sim_buyer; Path=/; Max-Age=2592000"});
+    f.headers = {"Cookie: cna=1; tracknick=sim_buyer"};
+    EXPECT_TRUE(header_values(fetch(login, f), "Set-Cookie").empty());
+    EXPECT_EQ(get(Scheme::Http, std::string(kLoginPath)).status, 404);
+}
+
 TEST_F(MarketsimTest, LargeBodyArrivesWhole) {
     const std::size_t size = 300001;
     const Reply r = get(Scheme::Https, "/large?bytes=" + std::to_string(size));
@@ -391,8 +416,8 @@ TEST_F(MarketsimTest, EndpointsFilePointsAtTheServer) {
         "OpenApiGateway=" +
         h +
         "\n"
-        "LoginPageUrl=https://" +
-        s +
+        "LoginPageUrl=https://login.shop.localhost:" +
+        std::to_string(server.https_port()) +
         "/member/login.jhtml\n"
         "MakerService=" +
         h +

@@ -1,11 +1,13 @@
 #include "support/shop_sim.h"
 
+#include "marketsim/login_routes.h"
 #include "marketsim/shop_routes.h"
 
 namespace tovrel::test {
 
 ShopSim::ShopSim() {
     marketsim::add_shop_routes(sim.server);
+    marketsim::add_login_routes(sim.server);
 }
 
 itemlist::ListingContext ShopSim::context() {

@@ -10,8 +10,8 @@
 
 namespace tovrel::test {
 
-/// The simulator with its shops and single item pages, an item list, a listing state and a
-/// FakeUi, ready for address analysis and the listing reader.
+/// The simulator with its shops, single item pages and login page, an item list, a listing state
+/// and a FakeUi, ready for address analysis and the listing reader.
 class ShopSim {
 public:
     ShopSim();

@@ -41,7 +41,8 @@ std::string value_for(Form form, const EndpointsConfig& config) {
         case Form::HttpsHost:
             return https;
         case Form::HttpsLoginUrl:
-            return "https://" + https + std::string(kLoginPath);
+            return "https://" + std::string(kLoginHost) + ":" + std::to_string(config.https_port) +
+                   std::string(kLoginPath);
     }
     return http;
 }

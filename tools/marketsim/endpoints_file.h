@@ -9,6 +9,11 @@ namespace tovrel::marketsim {
 /// Path of the login page on the https listener (LoginPageUrl points here).
 inline constexpr std::string_view kLoginPath = "/member/login.jhtml";
 
+/// Host of the login page. It lies under the shops' domain, as the marketplace's login page
+/// shares its registrable domain with the shops, so the cookies it sets reach the listing
+/// requests; every name under "localhost" is the loopback address to browsers and to curl.
+inline constexpr std::string_view kLoginHost = "login.shop.localhost";
+
 /// File name of the authority's PEM, written next to endpoints.ini.
 inline constexpr std::string_view kCaFileName = "marketsim-ca.pem";
 

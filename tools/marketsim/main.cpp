@@ -18,6 +18,7 @@
 #include "marketsim/description_routes.h"
 #include "marketsim/item_media.h"
 #include "marketsim/item_routes.h"
+#include "marketsim/login_routes.h"
 #include "marketsim/picture_routes.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     tovrel::marketsim::add_pool_routes(server, pool);
     tovrel::marketsim::add_shop_routes(server);
     tovrel::marketsim::add_category_routes(server);
+    tovrel::marketsim::add_login_routes(server);
     std::string error;
     if (!server.start(http_port, https_port, &error)) {
         std::cerr << "marketsim: " << error << "\n";

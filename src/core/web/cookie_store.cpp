@@ -379,6 +379,35 @@ bool CookieStore::set_from_header(std::string_view url, std::string_view set_coo
     return true;
 }
 
+bool CookieStore::put(Cookie cookie) {
+    std::string_view domain = text::trim(cookie.domain);
+    if (domain.starts_with('.')) {
+        domain.remove_prefix(1);
+        cookie.host_only = false;
+    }
+    cookie.domain = text::ascii_lower(domain);
+    if (cookie.domain.empty() || has_control(cookie.domain) ||
+        cookie.domain.find_first_of(" ;/") != std::string::npos || !cookie.path.starts_with('/') ||
+        has_control(cookie.path) || !usable_name(cookie.name) || !usable_value(cookie.value)) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    store_locked(std::move(cookie), false);
+    return true;
+}
+
+bool CookieStore::remove(std::string_view name, std::string_view domain, std::string_view path) {
+    if (domain.starts_with('.')) {
+        domain.remove_prefix(1);
+    }
+    const std::string wanted_domain = text::ascii_lower(domain);
+    std::lock_guard lock(m_mutex);
+    return std::erase_if(m_entries, [&](const Entry& e) {
+               return e.cookie.name == name && e.cookie.domain == wanted_domain &&
+                      e.cookie.path == path;
+           }) != 0;
+}
+
 bool CookieStore::load(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

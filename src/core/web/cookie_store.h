@@ -55,6 +55,16 @@ public:
     /// Secure, HttpOnly). False when the cookie was rejected; an expiry in the past deletes.
     bool set_from_header(std::string_view url, std::string_view set_cookie);
 
+    /// Stores one cookie as another store keeps it (the login browser's): it replaces the cookie
+    /// of the same name, domain and path, attributes included; an expiry in the past deletes
+    /// that cookie. A domain written with a leading dot is a domain cookie. False when the name,
+    /// value, domain or path is unusable.
+    bool put(Cookie cookie);
+
+    /// Forgets the cookie of that name, domain (a leading dot ignored) and path; false when the
+    /// store held none.
+    bool remove(std::string_view name, std::string_view domain, std::string_view path);
+
     /// Adds the cookies of a Netscape cookie file (the format curl reads and writes); lines that
     /// cannot be read are skipped. False, with a reason, when the file cannot be opened.
     bool load(const std::filesystem::path& file, std::string* error = nullptr);

@@ -43,6 +43,18 @@ void expect_cookies(const CookieStore& store, std::initializer_list<UrlCase> cas
     }
 }
 
+// A cookie as the login browser hands it over.
+Cookie browser_cookie(std::string name, std::string value, std::string domain,
+                      std::string path = "/", std::optional<std::int64_t> expires = {}) {
+    Cookie c;
+    c.name = std::move(name);
+    c.value = std::move(value);
+    c.domain = std::move(domain);
+    c.path = std::move(path);
+    c.expires = expires;
+    return c;
+}
+
 TEST(CookieStore, DomainCookiesReachSubdomainsHostOnlyDoNot) {
     CookieStore store;
     ASSERT_TRUE(store.set_from_header("https://login.taobao.com/member/login.jhtml",
@@ -208,6 +220,56 @@ TEST(CookieStore, SetReplacesTheSameNameDomainAndPath) {
     EXPECT_TRUE(find(store, "t")->host_only);
     store.clear();
     EXPECT_TRUE(store.snapshot().empty());
+}
+
+// The login browser hands over whole cookies and reports each one again on every answer that
+// sets it: the same name, domain and path is one cookie, whatever else changed.
+TEST(CookieStore, PutKeepsOneCookiePerNameDomainAndPath) {
+    CookieStore store;
+    std::int64_t now = kNow;
+    fix_clock(store, &now);
+    Cookie login = browser_cookie("tracknick", "buyer", ".Shop.Localhost", "/", kNow + 3600);
+    ASSERT_TRUE(store.put(login));
+    login.value = "buyer2";
+    login.secure = true;
+    ASSERT_TRUE(store.put(login));
+    ASSERT_TRUE(store.put(browser_cookie("tracknick", "other", "shop.localhost", "/my")));
+    ASSERT_TRUE(store.put(browser_cookie("h", "1", "login.shop.localhost")));
+    ASSERT_EQ(store.snapshot().size(), 3u);
+    const Cookie kept = store.snapshot().front();
+    EXPECT_EQ(kept.domain, "shop.localhost");
+    EXPECT_FALSE(kept.host_only);
+    EXPECT_EQ(kept.value, "buyer2");
+    expect_cookies(store, {{"https://p3.shop.localhost/", "tracknick=buyer2"},
+                           {"http://p3.shop.localhost/", ""},
+                           {"https://shop.localhost/my/x", "tracknick=other; tracknick=buyer2"},
+                           {"http://login.shop.localhost/", "h=1"},
+                           {"http://a.login.shop.localhost/", ""}});
+
+    struct Case {
+        const char* name;
+        Cookie cookie;
+    };
+    const Case refused[] = {
+        {"no name", browser_cookie("", "1", "a.com")},
+        {"no domain", browser_cookie("n", "1", ".")},
+        {"value with a semicolon", browser_cookie("n", "1;2", "a.com")},
+        {"name with a line break", browser_cookie("n\n", "1", "a.com")},
+        {"relative path", browser_cookie("n", "1", "a.com", "x")},
+        {"domain with a slash", browser_cookie("n", "1", "a.com/x")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(store.put(c.cookie));
+    }
+    EXPECT_EQ(store.snapshot().size(), 3u);
+
+    // An expiry in the past deletes; remove() names the cookie by its three parts.
+    ASSERT_TRUE(store.put(browser_cookie("h", "1", "login.shop.localhost", "/", kNow - 1)));
+    EXPECT_EQ(store.cookies_for("http://login.shop.localhost/"), "");
+    EXPECT_FALSE(store.remove("tracknick", "shop.localhost", "/other"));
+    EXPECT_TRUE(store.remove("tracknick", ".shop.localhost", "/my"));
+    EXPECT_EQ(store.cookies_for("https://shop.localhost/my/x"), "tracknick=buyer2");
 }
 
 TEST(CookieStore, SaveAndLoadRoundTripOwnerOnly) {

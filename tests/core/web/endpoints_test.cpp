@@ -37,7 +37,7 @@ TEST(Endpoints, ReadsTheSimulatorsFile) {
     const Endpoints& e = load.endpoints;
     EXPECT_EQ(e.MarketItemHost, "127.0.0.1:8081");
     EXPECT_EQ(e.SkuSkipHost, "127.0.0.1:8443");
-    EXPECT_EQ(e.LoginPageUrl, "https://127.0.0.1:8443/member/login.jhtml");
+    EXPECT_EQ(e.LoginPageUrl, "https://login.shop.localhost:8443/member/login.jhtml");
     EXPECT_EQ(e.MakerService, "127.0.0.1:8081");
     EXPECT_EQ(e.CategoryService, "127.0.0.1:8081");
     EXPECT_EQ(e.CaBundle, "/tmp/ca.pem");
