@@ -129,6 +129,10 @@ struct Server::Impl {
     mutable std::condition_variable stop_cv;
     std::atomic<bool> stopping{false};
 
+    // Both are read by the listeners' threads; set before start().
+    std::chrono::milliseconds reply_delay{0};
+    bool keep_alive = false;
+
     std::mutex life_mutex;
     bool running = false;
     std::optional<TestCa> ca;
@@ -203,6 +207,11 @@ struct Server::Impl {
     void dispatch(Scheme scheme, const httplib::Request& req, httplib::Response& res) {
         Request request = to_request(req, scheme);
         log.add(request);
+        // Stands in for a network's latency, so a whole run can be timed against its ideal.
+        if (reply_delay.count() > 0) {
+            std::unique_lock lock(stop_mutex);
+            stop_cv.wait_for(lock, reply_delay, [&] { return stopping.load(); });
+        }
         Response ours;
         if (Handler handler = routes.find(request.method, scheme, request.path)) {
             handler(request, ours);
@@ -221,9 +230,10 @@ struct Server::Impl {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
-        // One request per connection: an idle kept-alive connection would hold up stop().
-        s.set_keep_alive_max_count(1);
-        s.set_keep_alive_timeout(1);
+        // One request per connection unless asked: an idle kept-alive connection holds up
+        // stop() for up to the keep-alive time-out.
+        s.set_keep_alive_max_count(keep_alive ? 1000 : 1);
+        s.set_keep_alive_timeout(keep_alive ? 2 : 1);
         // Generous, because a loaded machine or a sanitizer build can take seconds over a TLS
         // handshake; a client that has gone away still ends its connection at once.
         s.set_read_timeout(20);
@@ -454,6 +464,14 @@ bool Server::wait_for_requests(std::size_t count, std::chrono::milliseconds time
 bool Server::pause_unless_stopping(std::chrono::milliseconds duration) const {
     std::unique_lock lock(m_impl->stop_mutex);
     return !m_impl->stop_cv.wait_for(lock, duration, [&] { return m_impl->stopping.load(); });
+}
+
+void Server::set_reply_delay(std::chrono::milliseconds delay) {
+    m_impl->reply_delay = delay;
+}
+
+void Server::set_keep_alive(bool on) {
+    m_impl->keep_alive = on;
 }
 
 bool Server::stopping() const {
