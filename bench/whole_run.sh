@@ -11,7 +11,8 @@
 # does. "--keep-alive" lets the simulator serve many requests per connection (a real server's
 # way); without it the simulator closes every connection after one answer.
 # Build first (Release or RelWithDebInfo): cmake --build build --target tovrel-cli marketsim
-# BUILD_DIR selects the build folder (default: build).
+# BUILD_DIR selects the build folder (default: build). BENCH_WRAP, when set, is put in front of
+# the tovrel-cli command of each run (a profiler, e.g. BENCH_WRAP="perf record -g -o p.data").
 set -euo pipefail
 
 items_list="100 1000"
@@ -121,7 +122,7 @@ for n in $items_list; do
             mkdir -p "$work/out"
             cp "$list" "$work/run-list.txt"
             start_sim "$d"
-            /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
+            /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" ${BENCH_WRAP:-} \
                 "$cli" --home "$home" generate --list-file "$work/run-list.txt" \
                 --out "$work/out/bench.csv" >"$work/generate.out" 2>"$work/generate.err" || true
             stop_sim

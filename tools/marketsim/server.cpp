@@ -8,6 +8,8 @@
 #include <thread>
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/pem.h>
 #include <signal.h>
 
@@ -25,6 +27,9 @@ namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kItemBasePath = "/item88?id=";
 constexpr std::size_t kWorkerThreads = 16;
+// A kept-alive connection holds its thread while it waits for the next request, and every
+// client thread keeps one per host it talks to.
+constexpr std::size_t kKeepAliveWorkerThreads = 64;
 constexpr auto kListenerStartLimit = std::chrono::seconds(10);
 
 // Headers httplib adds to a request itself; they were never on the wire.
@@ -71,6 +76,7 @@ Request to_request(const httplib::Request& req, Scheme scheme) {
         }
     }
     r.body = req.body;
+    r.remote_port = req.remote_port;
     return r;
 }
 
@@ -223,12 +229,16 @@ struct Server::Impl {
     }
 
     void configure(httplib::Server& s, Scheme scheme) {
-        s.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        const std::size_t threads = keep_alive ? kKeepAliveWorkerThreads : kWorkerThreads;
+        s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         // httplib's default also sets SO_REUSEPORT, which would let a second simulator share a
         // fixed port with the first instead of failing.
         s.set_socket_options([](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            // Accepted connections inherit it: without it an answer written in two pieces on
+            // a kept-alive connection waits for the client's delayed acknowledgement.
+            setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         });
         // One request per connection unless asked: an idle kept-alive connection holds up
         // stop() for up to the keep-alive time-out.
