@@ -35,6 +35,7 @@ struct Request {
     std::vector<Header> headers;  ///< every header, duplicates kept
     std::string cookie;           ///< the Cookie header(s), joined by "; " when several
     std::string body;
+    int remote_port = 0;  ///< the client's port: requests with the same one shared a connection
 
     /// First header of that name (ASCII case ignored), or nothing.
     std::optional<std::string> header(std::string_view name) const;

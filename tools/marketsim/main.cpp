@@ -1,10 +1,15 @@
-// marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]
+// marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages] [--delay-ms D]
+//           [--keep-alive]
 // Serves the local marketplace until SIGINT or SIGTERM; writes DIR/options/endpoints.ini and
 // the test authority beside it, and prints "marketsim http=<port> https=<port>". "--pool pages"
 // hands out only the credentials whose item sources serve pages (the demo's pool).
+// "--delay-ms D" holds every answer back D ms, as a network's latency would; "--keep-alive"
+// lets a client send many requests over one connection (a real server's way). On stopping it
+// prints "marketsim requests=<n>", the number of requests it answered.
 // marketsim --demo-failures
 // Prints the demo shop's items that fail on purpose, "<item id><TAB><reason>" a line.
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -28,15 +33,17 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]\n"
+    "                 [--delay-ms D] [--keep-alive]\n"
     "       marketsim --demo-failures\n";
 
-bool parse_port(std::string_view text, int* port) {
+// A decimal number from 0 to 65535 (a port, or a delay in milliseconds).
+bool parse_small_number(std::string_view text, int* number) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
         return false;
     }
-    *port = value;
+    *number = value;
     return true;
 }
 
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
     int http_port = 0;
     int https_port = 0;
     auto pool = tovrel::marketsim::PoolEntries::All;
+    int delay_ms = 0;
+    bool keep_alive = false;
     if (argc == 2 && std::string_view(argv[1]) == "--demo-failures")
         return print_demo_failures();
     for (int i = 1; i < argc; ++i) {
@@ -72,12 +81,18 @@ int main(int argc, char** argv) {
         const bool has_value = i + 1 < argc;
         if (arg == "--home" && has_value) {
             home = argv[++i];
-        } else if (arg == "--http-port" && has_value && parse_port(argv[i + 1], &http_port)) {
+        } else if (arg == "--http-port" && has_value &&
+                   parse_small_number(argv[i + 1], &http_port)) {
             ++i;
-        } else if (arg == "--https-port" && has_value && parse_port(argv[i + 1], &https_port)) {
+        } else if (arg == "--https-port" && has_value &&
+                   parse_small_number(argv[i + 1], &https_port)) {
             ++i;
         } else if (arg == "--pool" && has_value && parse_pool(argv[i + 1], &pool)) {
             ++i;
+        } else if (arg == "--delay-ms" && has_value && parse_small_number(argv[i + 1], &delay_ms)) {
+            ++i;
+        } else if (arg == "--keep-alive") {
+            keep_alive = true;
         } else {
             std::cerr << kUsage;
             return 2;
@@ -100,6 +115,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     tovrel::marketsim::Server server;
+    server.set_reply_delay(std::chrono::milliseconds(delay_ms));
+    server.set_keep_alive(keep_alive);
     tovrel::marketsim::add_pool_routes(server, pool);
     tovrel::marketsim::add_shop_routes(server);
     tovrel::marketsim::add_category_routes(server);
@@ -124,5 +141,6 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&stop_signals, &received);
     server.stop();
+    std::cout << "marketsim requests=" << server.requests().size() << std::endl;
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/pem.h>
 #include <signal.h>
 
@@ -25,6 +27,9 @@ namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kItemBasePath = "/item88?id=";
 constexpr std::size_t kWorkerThreads = 16;
+// A kept-alive connection holds its thread while it waits for the next request, and every
+// client thread keeps one per host it talks to.
+constexpr std::size_t kKeepAliveWorkerThreads = 64;
 constexpr auto kListenerStartLimit = std::chrono::seconds(10);
 
 // Headers httplib adds to a request itself; they were never on the wire.
@@ -71,6 +76,7 @@ Request to_request(const httplib::Request& req, Scheme scheme) {
         }
     }
     r.body = req.body;
+    r.remote_port = req.remote_port;
     return r;
 }
 
@@ -128,6 +134,10 @@ struct Server::Impl {
     mutable std::mutex stop_mutex;
     mutable std::condition_variable stop_cv;
     std::atomic<bool> stopping{false};
+
+    // Both are read by the listeners' threads; set before start().
+    std::chrono::milliseconds reply_delay{0};
+    bool keep_alive = false;
 
     std::mutex life_mutex;
     bool running = false;
@@ -203,6 +213,11 @@ struct Server::Impl {
     void dispatch(Scheme scheme, const httplib::Request& req, httplib::Response& res) {
         Request request = to_request(req, scheme);
         log.add(request);
+        // Stands in for a network's latency, so a whole run can be timed against its ideal.
+        if (reply_delay.count() > 0) {
+            std::unique_lock lock(stop_mutex);
+            stop_cv.wait_for(lock, reply_delay, [&] { return stopping.load(); });
+        }
         Response ours;
         if (Handler handler = routes.find(request.method, scheme, request.path)) {
             handler(request, ours);
@@ -214,16 +229,21 @@ struct Server::Impl {
     }
 
     void configure(httplib::Server& s, Scheme scheme) {
-        s.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        const std::size_t threads = keep_alive ? kKeepAliveWorkerThreads : kWorkerThreads;
+        s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         // httplib's default also sets SO_REUSEPORT, which would let a second simulator share a
         // fixed port with the first instead of failing.
         s.set_socket_options([](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            // Accepted connections inherit it: without it an answer written in two pieces on
+            // a kept-alive connection waits for the client's delayed acknowledgement.
+            setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         });
-        // One request per connection: an idle kept-alive connection would hold up stop().
-        s.set_keep_alive_max_count(1);
-        s.set_keep_alive_timeout(1);
+        // One request per connection unless asked: an idle kept-alive connection holds up
+        // stop() for up to the keep-alive time-out.
+        s.set_keep_alive_max_count(keep_alive ? 1000 : 1);
+        s.set_keep_alive_timeout(keep_alive ? 2 : 1);
         // Generous, because a loaded machine or a sanitizer build can take seconds over a TLS
         // handshake; a client that has gone away still ends its connection at once.
         s.set_read_timeout(20);
@@ -454,6 +474,14 @@ bool Server::wait_for_requests(std::size_t count, std::chrono::milliseconds time
 bool Server::pause_unless_stopping(std::chrono::milliseconds duration) const {
     std::unique_lock lock(m_impl->stop_mutex);
     return !m_impl->stop_cv.wait_for(lock, duration, [&] { return m_impl->stopping.load(); });
+}
+
+void Server::set_reply_delay(std::chrono::milliseconds delay) {
+    m_impl->reply_delay = delay;
+}
+
+void Server::set_keep_alive(bool on) {
+    m_impl->keep_alive = on;
 }
 
 bool Server::stopping() const {

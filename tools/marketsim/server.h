@@ -77,6 +77,10 @@ public:
 
     /// Sleeps for `duration` unless the server stops meanwhile; false when it stopped.
     bool pause_unless_stopping(std::chrono::milliseconds duration) const;
+    /// Adds `delay` before every answer (a network's latency); call before start().
+    void set_reply_delay(std::chrono::milliseconds delay);
+    /// Serves many requests per connection instead of one; call before start().
+    void set_keep_alive(bool on);
     /// True once stop() has begun.
     bool stopping() const;
 

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -22,9 +24,56 @@ using std::chrono::milliseconds;
 constexpr milliseconds kIdleWait{1000};
 constexpr long kMaxRedirects = 30;
 
+std::string read_whole_file(const std::string& path);
+
 void init_curl_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What a thread keeps between its transfers. Parsing the system's authorities takes tens of
+// milliseconds, far more than a loopback transfer; libcurl caches the parsed store in the
+// multi handle, and keeps idle connections and resolved names there too. TLS sessions live in
+// easy handles unless shared, so the share lets a new connection resume a session. Used by
+// its own thread only, so the share needs no locks.
+struct ThreadHandles {
+    CURLM* multi = nullptr;
+    CURLSH* share = nullptr;
+
+    ThreadHandles() {
+        init_curl_once();
+        multi = curl_multi_init();
+        share = curl_share_init();
+        if (share != nullptr)
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    ~ThreadHandles() {
+        curl_multi_cleanup(multi);  // closes the idle connections first
+        curl_share_cleanup(share);
+    }
+    ThreadHandles(const ThreadHandles&) = delete;
+    ThreadHandles& operator=(const ThreadHandles&) = delete;
+};
+
+// The cached store holds the authorities of the first transfer that filled it, so each set
+// of extra authorities gets handles of its own: a request without them never trusts them.
+ThreadHandles& thread_handles(const std::string& ca_bundle_file) {
+    thread_local std::map<std::string, std::unique_ptr<ThreadHandles>> handles;
+    std::unique_ptr<ThreadHandles>& h = handles[ca_bundle_file];
+    if (!h)
+        h = std::make_unique<ThreadHandles>();
+    return *h;
+}
+
+// The extra authorities' PEM text, read once per file and process.
+const std::string& extra_ca_pem(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> loaded;
+    std::lock_guard lock(mutex);
+    auto it = loaded.find(path);
+    if (it == loaded.end())
+        it = loaded.emplace(path, read_whole_file(path)).first;
+    return it->second;  // map nodes never move
 }
 
 // Everything the callbacks of one transfer write to; touched only by the calling thread.
@@ -36,7 +85,6 @@ struct State {
     std::vector<ReceivedCookie> cookies;
     bool too_large = false;
     Clock::time_point last_activity;
-    std::string extra_ca_pem;
 };
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
@@ -93,8 +141,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Adds the extra authorities to the context's store, which libcurl has already filled with
-// the system's, so both are trusted.
+// Adds the extra authorities to the context's store; libcurl fills the same store with the
+// system's afterwards (or swaps in its cached copy of both), so both are trusted.
 CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
     const auto* pem = static_cast<const std::string*>(user);
     if (pem->empty())
@@ -163,7 +211,7 @@ void set_cookies(CURL* easy, const TransferRequest& r) {
         curl_easy_setopt(easy, CURLOPT_COOKIE, r.cookie.c_str());
 }
 
-void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url, State& state) {
+void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url) {
     // An empty proxy also keeps libcurl from taking one from the environment.
     proxy_url = r.proxy.empty() ? std::string() : "http://" + r.proxy;
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy_url.c_str());
@@ -181,10 +229,14 @@ void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url
     if (r.connect_timeout.count() > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(r.connect_timeout.count()));
+    // The bundle alone: libcurl caches a store that comes from a file only, and Debian's
+    // certificate folder holds the same authorities as its bundle.
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     if (!r.ca_bundle_file.empty()) {
-        state.extra_ca_pem = read_whole_file(r.ca_bundle_file);
+        // libcurl hands the pointer to the callback, which only reads the text.
+        auto* pem = const_cast<std::string*>(&extra_ca_pem(r.ca_bundle_file));
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &state.extra_ca_pem);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, pem);
     }
 }
 
@@ -256,12 +308,11 @@ TransferResult perform_transfer(const TransferRequest& r) {
         out.error = TransferError::Refused;
         return out;
     }
-    init_curl_once();
+    ThreadHandles& kept = thread_handles(r.ca_bundle_file);
+    CURLM* multi = kept.multi;
     CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
     if (easy == nullptr || multi == nullptr) {
         curl_easy_cleanup(easy);
-        curl_multi_cleanup(multi);
         return out;
     }
 
@@ -285,8 +336,12 @@ TransferResult perform_transfer(const TransferRequest& r) {
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    if (kept.share != nullptr)
+        curl_easy_setopt(easy, CURLOPT_SHARE, kept.share);
+    if (!r.reuse_connection) {
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     if (!r.user_agent.empty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, r.user_agent.c_str());
@@ -299,7 +354,7 @@ TransferResult perform_transfer(const TransferRequest& r) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
     set_method_and_body(easy, r);
     set_cookies(easy, r);
-    set_connection(easy, r, proxy_url, state);
+    set_connection(easy, r, proxy_url);
 
     TransferError stopped = TransferError::None;
     bool subscribed = false;
@@ -328,7 +383,6 @@ TransferResult perform_transfer(const TransferRequest& r) {
         curl_multi_remove_handle(multi, easy);
     }
     curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
     curl_slist_free_all(headers);
     return out;
 }

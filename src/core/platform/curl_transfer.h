@@ -47,7 +47,8 @@ struct TransferRequest {
     std::chrono::milliseconds connect_timeout{0};  ///< resolving and connecting; 0: libcurl's
     std::chrono::milliseconds idle_timeout{0};     ///< longest silence while receiving; 0: none
     bool follow_redirects = true;
-    std::string ca_bundle_file;  ///< PEM of authorities trusted besides the system's
+    bool reuse_connection = true;  ///< false: a new connection, closed after the transfer
+    std::string ca_bundle_file;    ///< PEM of authorities trusted besides the system's
     std::size_t max_body_bytes = kDefaultMaxBodyBytes;
     TransferCancel* cancel = nullptr;
 };
@@ -74,7 +75,9 @@ struct TransferResult {
 /// True when the text holds a control character (CR, LF, NUL …) or DEL.
 bool has_control_characters(std::string_view text);
 
-/// Performs one transfer on the calling thread; never throws.
+/// Performs one transfer on the calling thread; never throws. Each thread keeps its own
+/// libcurl state between transfers: the loaded certificate store, TLS sessions, resolved
+/// names and, when the request allows it, idle connections.
 TransferResult perform_transfer(const TransferRequest& request);
 
 }  // namespace tovrel::platform

@@ -31,10 +31,8 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
-bool replace_file_contents(const std::filesystem::path& file, std::string_view bytes,
-                           std::string* error, FileAccess access) {
+bool replace(const std::filesystem::path& file, std::string_view bytes, std::string* error,
+             FileAccess access, bool sync) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const std::filesystem::path temp =
@@ -63,7 +61,7 @@ bool replace_file_contents(const std::filesystem::path& file, std::string_view b
         // Keeping the old permissions is a courtesy; the contents matter more.
         (void)::fchmod(fd, existing.st_mode & 07777);
     }
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && sync && ::fsync(fd) != 0) {
         ok = false;
         code = errno;
     }
@@ -80,6 +78,9 @@ bool replace_file_contents(const std::filesystem::path& file, std::string_view b
         set_error(error, "cannot write", file, code);
         return false;
     }
+    if (!sync) {
+        return true;
+    }
     // Make the rename itself durable.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -87,6 +88,18 @@ bool replace_file_contents(const std::filesystem::path& file, std::string_view b
         ::close(dir);
     }
     return true;
+}
+
+}  // namespace
+
+bool replace_file_contents(const std::filesystem::path& file, std::string_view bytes,
+                           std::string* error, FileAccess access) {
+    return replace(file, bytes, error, access, true);
+}
+
+bool replace_file_contents_unsynced(const std::filesystem::path& file, std::string_view bytes,
+                                    std::string* error) {
+    return replace(file, bytes, error, FileAccess::Usual, false);
 }
 
 }  // namespace tovrel::platform

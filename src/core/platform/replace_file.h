@@ -19,4 +19,10 @@ enum class FileAccess {
 bool replace_file_contents(const std::filesystem::path& file, std::string_view bytes,
                            std::string* error = nullptr, FileAccess access = FileAccess::Usual);
 
+/// As replace_file_contents, but leaves the flush to disk to the system (or to a later
+/// sync_file_system): readers never see half a file, a crash may lose the file. For the many
+/// files of one run that are synced together at its end.
+bool replace_file_contents_unsynced(const std::filesystem::path& file, std::string_view bytes,
+                                    std::string* error = nullptr);
+
 }  // namespace tovrel::platform

@@ -31,6 +31,7 @@ constexpr EndpointKey kEndpointKeys[] = {
     {"TLS",       "CaBundle",         &Endpoints::CaBundle},
     {"KEYS",      "PoolKey",          &Endpoints::PoolKey},
     {"KEYS",      "ItemBaseCipher",   &Endpoints::ItemBaseCipher},
+    {"CONNECTIONS", "KeepAlive",      &Endpoints::KeepAlive},
 };
 // clang-format on
 
@@ -48,6 +49,10 @@ bool is_ascii_text(std::string_view line) {
 }
 
 }  // namespace
+
+bool keeps_connections_alive(const Endpoints& endpoints) {
+    return endpoints.KeepAlive != "0";
+}
 
 std::filesystem::path endpoints_file(const std::filesystem::path& home) {
     return platform::RunPaths(home).endpoints_file();

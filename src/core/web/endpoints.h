@@ -23,7 +23,11 @@ struct Endpoints {
     std::string CaBundle;  ///< PEM of extra trusted authorities; "" trusts the system's only
     std::string PoolKey;
     std::string ItemBaseCipher;
+    std::string KeepAlive = "1";  ///< "0": every request on a new connection, closed after it
 };
+
+/// False when endpoints.ini turns keeping connections alive off.
+bool keeps_connections_alive(const Endpoints& endpoints);
 
 /// Endpoints as loaded, and the one message to show when the file could not be used.
 struct EndpointsLoad {

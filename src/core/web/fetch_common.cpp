@@ -10,6 +10,7 @@ namespace tovrel::web {
 platform::TransferRequest base_transfer(const WebContext& ctx) {
     platform::TransferRequest t;
     t.ca_bundle_file = ctx.endpoints.CaBundle;
+    t.reuse_connection = keeps_connections_alive(ctx.endpoints);
     t.cancel = ctx.cancel;
     return t;
 }

@@ -107,5 +107,38 @@ TEST_F(CurlTransfer, SilenceLongerThanTheIdleTimeOutEndsTheTransfer) {
     EXPECT_EQ(out.body, "");
 }
 
+// A server that keeps connections open: the same answers whether a connection is reused or
+// not, and reuse is what the setting says.
+TEST(CurlTransferConnections, ReuseChangesNothingButTheConnection) {
+    marketsim::Server server;
+    server.set_keep_alive(true);
+    std::string error;
+    ASSERT_TRUE(server.start(0, 0, &error)) << error;
+    const auto fetch_twice = [&](bool reuse, const std::string& url) {
+        std::vector<std::string> bodies;
+        for (int i = 0; i < 2; ++i) {
+            TransferRequest r;
+            r.url = url;
+            r.reuse_connection = reuse;
+            r.headers = {"X-Item: 1"};
+            bodies.push_back(perform_transfer(r).body);
+        }
+        return bodies;
+    };
+    const std::string url = server.http_base_url() + "/echo?a=1";
+    const auto reused = fetch_twice(true, url);
+    const auto fresh = fetch_twice(false, url);
+    ASSERT_FALSE(reused[0].empty());
+    EXPECT_EQ(reused[0], reused[1]);
+    EXPECT_EQ(fresh[0], reused[0]);
+    EXPECT_EQ(fresh[1], reused[0]);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].remote_port, requests[1].remote_port);
+    EXPECT_NE(requests[1].remote_port, requests[2].remote_port);
+    EXPECT_NE(requests[2].remote_port, requests[3].remote_port);
+}
+
 }  // namespace
 }  // namespace tovrel::platform

@@ -57,6 +57,16 @@ TEST(Endpoints, ParsesCommentsBlanksUnknownKeysAndCase) {
     EXPECT_EQ(e->CaBundle, "ca.pem");
 }
 
+TEST(Endpoints, ConnectionsAreKeptAliveUnlessTurnedOff) {
+    EXPECT_TRUE(keeps_connections_alive(Endpoints{}));
+    const auto on = parse_endpoints("[CONNECTIONS]\r\nKeepAlive=1\r\n");
+    ASSERT_TRUE(on.has_value());
+    EXPECT_TRUE(keeps_connections_alive(*on));
+    const auto off = parse_endpoints("[connections]\r\nkeepalive = 0\r\n");
+    ASSERT_TRUE(off.has_value());
+    EXPECT_FALSE(keeps_connections_alive(*off));
+}
+
 TEST(Endpoints, MalformedFileGivesOneMessageAndDefaults) {
     struct Case {
         const char* name;

@@ -69,7 +69,10 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
         data = read_fresh_category_cache(*cache, std::filesystem::file_time_type::clock::now());
     }
     if (data.empty()) {
-        data = fetch(web, hosts.PropsToolHost, props_tool_address(hosts.PropsToolHost, cid));
+        const auto ask = [&] {
+            return fetch(web, hosts.PropsToolHost, props_tool_address(hosts.PropsToolHost, cid));
+        };
+        data = sources.answers != nullptr ? sources.answers->get_or_fetch(cid, ask) : ask();
     }
     if (!data.empty()) {
         return text::sanitize_utf8(data);

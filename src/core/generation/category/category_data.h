@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/generation/category/category_answers.h"
 #include "core/web/web_context.h"
 
 // Where an item's CategoryData comes from: the cache file home/options/<cid>.txt while it is
@@ -17,6 +18,8 @@ namespace tovrel::generation {
 struct CategorySources {
     web::WebContext web;         ///< requests; the endpoints name the three services
     std::filesystem::path home;  ///< run directory; "" keeps no cache and unpacks nothing
+    /// The run's API-tools answers; null asks the service for every item.
+    CategoryAnswers* answers = nullptr;
 };
 
 /// "http://<PropsToolHost>/apitools/ajax_props.do?act=props&cid=<cid>"; ids that are not

@@ -38,7 +38,7 @@ void map_category_properties(std::string_view category_data, const ItemContext& 
 
 std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
                                       ItemRecord& record) {
-    const CategorySources sources{job.web, job.home};
+    const CategorySources sources{job.web, job.home, job.category_answers};
     std::string category_data = LoadCategoryData(sources, record.cid, job.id);
     map_category_properties(category_data, item, job.options, record);
     job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});

@@ -91,7 +91,7 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
             const std::filesystem::path file = folder / picture.name;
             field =
                 text::replace_every_ignore_case(field, remote, reference_to(file, pass.reference));
-            platform::replace_file_contents(file, picture.bytes);
+            platform::replace_file_contents_unsynced(file, picture.bytes);
             continue;
         }
         if (handling == PictureFailureHandling::Keep) {

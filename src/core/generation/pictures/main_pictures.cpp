@@ -34,7 +34,7 @@ void fetch_to_file(const ItemJob& job, std::string_view address,
                    const std::filesystem::path& file) {
     const std::string bytes =
         web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address));
-    platform::replace_file_contents(file, bytes);
+    platform::replace_file_contents_unsynced(file, bytes);
 }
 
 std::filesystem::path picture_file(const std::filesystem::path& picture_folder,

@@ -7,6 +7,7 @@
 #include "core/generation/run/run_log.h"
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
+#include "core/platform/file_system_sync.h"
 #include "core/text/time_text.h"
 
 namespace tovrel::generation {
@@ -59,6 +60,7 @@ StartOutcome GenerationRun::start() {
     std::error_code ignored;
     std::filesystem::create_directory(m_setup.path.picture_folder(), ignored);
     m_control.reset();
+    m_category_answers.clear();
     m_cancel = std::make_unique<web::CancelToken>();
     {
         std::lock_guard status(m_status_mutex);
@@ -115,7 +117,8 @@ void GenerationRun::worker(int number) {
                           log,
                           &m_setup.options,
                           m_setup.home,
-                          m_setup.path.picture_folder()};
+                          m_setup.path.picture_folder(),
+                          &m_category_answers};
         const ItemResult result = m_setup.pipeline.process(job);
 
         RowOutcome outcome{row, item.id, item.title, false, {}};
@@ -205,6 +208,9 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
     if (at_end) {
         log.write(RunLog::RunEnd, {worker, row, now.total, now.successes, now.failures});
     }
+    // Pictures are written without a flush each; they reach the disk together here, before the
+    // package that names them.
+    platform::sync_file_system(m_setup.path.picture_folder());
     const auto file = m_setup.path.file();
     std::string error;
     if (!write_package_file(file, m_state.rows, m_setup.options.settings().package_variant,

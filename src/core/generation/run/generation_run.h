@@ -110,6 +110,7 @@ private:
 
     RunControl m_control;
     std::unique_ptr<web::CancelToken> m_cancel;
+    CategoryAnswers m_category_answers;  // the API-tools answers of the current run
 
     std::mutex m_threads_mutex;
     std::vector<std::thread> m_threads;

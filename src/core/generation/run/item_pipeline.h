@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/activity_log.h"
+#include "core/generation/category/category_answers.h"
 #include "core/generation/item_record.h"
 #include "core/generation/run/run_control.h"
 #include "core/options_snapshot.h"
@@ -26,6 +27,8 @@ struct ItemJob {
     std::filesystem::path home = {};           ///< run directory; "" keeps no category cache
     /// The run's PictureFolder: the item's pictures go there.
     std::filesystem::path picture_folder = {};
+    /// The run's API-tools answers by category; null fetches them for every item.
+    CategoryAnswers* category_answers = nullptr;
 };
 
 /// What the pipeline made of one item.

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Times whole generation runs on the local simulator: N items, D ms added to every answer.
+# For each (N, D) it reports the wall time, the network's ideal (requests per item × D / 5
+# workers, times N), their ratio, the CPU time per item and the peak memory of tovrel-cli.
+#
+#   bench/whole_run.sh [--items "100 1000"] [--delays "0 50"] [--keep-alive] [--repeat R]
+#
+# The items are the simulator's demo shop (64 items, two of which fail on purpose), listed
+# once with `tovrel-cli add --mode shop` and repeated until the list holds N rows. The category
+# cache is emptied before every run, so each run meets the category services as a first run
+# does. "--keep-alive" lets the simulator serve many requests per connection (a real server's
+# way); without it the simulator closes every connection after one answer.
+# Build first (Release or RelWithDebInfo): cmake --build build --target tovrel-cli marketsim
+# BUILD_DIR selects the build folder (default: build). BENCH_WRAP, when set, is put in front of
+# the tovrel-cli command of each run (a profiler, e.g. BENCH_WRAP="perf record -g -o p.data").
+set -euo pipefail
+
+items_list="100 1000"
+delays="0 50"
+keep_alive=""
+repeat=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --items) items_list="$2"; shift 2 ;;
+        --delays) delays="$2"; shift 2 ;;
+        --keep-alive) keep_alive="--keep-alive"; shift ;;
+        --repeat) repeat="$2"; shift 2 ;;
+        *) echo "usage: bench/whole_run.sh [--items \"N ...\"] [--delays \"D ...\"] [--keep-alive] [--repeat R]" >&2; exit 2 ;;
+    esac
+done
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$repo/build}"
+cli="$build/src/cli/tovrel-cli"
+sim="$build/tools/marketsim/marketsim"
+for program in "$cli" "$sim"; do
+    if [ ! -x "$program" ]; then
+        echo "whole_run: $program is missing; build tovrel-cli and marketsim first" >&2
+        exit 1
+    fi
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tovrel-bench.XXXXXX")"
+sim_pid=""
+stop_sim() {
+    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
+        kill -TERM "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    sim_pid=""
+}
+cleanup() {
+    stop_sim
+    [ -n "${TOVREL_BENCH_KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+home="$work/home"
+mkdir -p "$home"
+http_port=""
+https_port=""
+
+# start_sim DELAY: starts the simulator (on the ports of the first start, so the listed
+# addresses stay valid) and waits for its "marketsim http=<port> https=<port>" line.
+start_sim() {
+    local args=(--home "$home" --pool pages --delay-ms "$1" $keep_alive)
+    if [ -n "$http_port" ]; then
+        args+=(--http-port "$http_port" --https-port "$https_port")
+    fi
+    : >"$work/sim.out"
+    "$sim" "${args[@]}" >"$work/sim.out" 2>"$work/sim.err" &
+    sim_pid=$!
+    local line=""
+    for _ in $(seq 1 100); do
+        if line="$(grep -m1 '^marketsim http=' "$work/sim.out" 2>/dev/null)"; then
+            break
+        fi
+        kill -0 "$sim_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$line" ]; then
+        echo "whole_run: the simulator did not start" >&2
+        cat "$work/sim.err" >&2 || true
+        exit 1
+    fi
+    https_port="${line##*https=}"
+    line="${line%% https=*}"
+    http_port="${line##*http=}"
+}
+
+# The number of requests the simulator answered, printed when it stopped.
+sim_requests() {
+    local line
+    line="$(grep -m1 '^marketsim requests=' "$work/sim.out" || echo "marketsim requests=0")"
+    echo "${line##*requests=}"
+}
+
+start_sim 0
+shop_list="$work/shop.txt"
+"$cli" --home "$home" add --mode shop --list-file "$shop_list" \
+    "https://demo.shop.localhost:$https_port/" >/dev/null
+stop_sim
+shop_rows=$(grep -c '||' "$shop_list")
+
+# make_list N FILE: the shop's rows repeated until FILE holds N rows (bytes kept as they are).
+make_list() {
+    LC_ALL=C awk -v n="$1" '/\|\|/ { rows[k++] = $0 } END { for (i = 0; i < n; ++i) print rows[i % k] }' \
+        "$shop_list" | LC_ALL=C sed 's/$/\r/' | LC_ALL=C sed 's/\r\r$/\r/' >"$2"
+}
+
+echo "whole_run: $shop_rows demo items repeated; $(nproc) processors; simulator ${keep_alive:-one request per connection}"
+printf '%6s %5s %9s %9s %7s %9s %9s %8s %9s %5s\n' \
+    N D wall_s ideal_s ratio req/item cpu_ms/it peak_MB written rep
+for n in $items_list; do
+    list="$work/list-$n.txt"
+    make_list "$n" "$list"
+    for d in $delays; do
+        for rep in $(seq 1 "$repeat"); do
+            rm -f "$home"/options/[0-9]*.txt
+            rm -rf "$work/out"
+            mkdir -p "$work/out"
+            cp "$list" "$work/run-list.txt"
+            start_sim "$d"
+            /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" ${BENCH_WRAP:-} \
+                "$cli" --home "$home" generate --list-file "$work/run-list.txt" \
+                --out "$work/out/bench.csv" >"$work/generate.out" 2>"$work/generate.err" || true
+            stop_sim
+            requests=$(sim_requests)
+            read -r wall user sys maxrss <"$work/time.txt"
+            left=$(grep -c '||' "$work/run-list.txt" || true)
+            awk -v n="$n" -v d="$d" -v wall="$wall" -v user="$user" -v sys="$sys" \
+                -v rss="$maxrss" -v req="$requests" -v written="$((n - left))" -v rep="$rep" 'BEGIN {
+                    per = req / n; ideal = per * d / 5 * n / 1000;
+                    ratio = ideal > 0 ? sprintf("%.2f", wall / ideal) : "-";
+                    printf "%6d %5d %9.2f %9.2f %7s %9.1f %9.1f %8.1f %9d %5d\n",
+                        n, d, wall, ideal, ratio, per, (user + sys) * 1000 / n, rss / 1024, written, rep
+                }'
+        done
+    done
+done
