@@ -4,6 +4,7 @@
 #include <span>
 
 #include "cli/command_table.h"
+#include "core/platform/run_paths.h"
 
 namespace tovrel::cli {
 namespace {
@@ -75,7 +76,7 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     if (!home) {
         home = env.home_variable && !env.home_variable->empty()
                    ? std::filesystem::path(*env.home_variable)
-                   : env.executable_folder;
+                   : platform::default_run_directory(env.executable_folder);
     }
     const CommandContext context{*home, env, {args.begin() + at + 1, args.end()}};
     return command->run(context);

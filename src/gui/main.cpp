@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/platform/run_paths.h"
 #include "gui/artwork.h"
 #include "gui/demo_hooks.h"
 #include "gui/dialogs.h"
@@ -20,14 +21,16 @@ namespace {
 // How long the full progress bar stays before the splash closes.
 constexpr int kSplashLingerMs = 300;
 
-// The run directory: --home DIR, else $TOVREL_HOME, else the program's folder.
+// The run directory: --home DIR, else $TOVREL_HOME, else the program's folder (or the user's
+// data folder when the program's folder cannot hold its options).
 std::filesystem::path run_directory(const QStringList& args) {
     const qsizetype at = args.indexOf(QStringLiteral("--home"));
     if (at >= 0 && at + 1 < args.size())
         return std::filesystem::path(args.at(at + 1).toStdString());
     if (const char* value = std::getenv("TOVREL_HOME"); value != nullptr && *value != '\0')
         return value;
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+    return tovrel::platform::default_run_directory(
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
 }
 
 void linger(int ms) {

@@ -1,6 +1,8 @@
 #include "core/platform/run_paths.h"
 
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace tovrel::platform {
 namespace {
@@ -36,6 +38,24 @@ std::filesystem::path RunPaths::category_cache_file(std::string_view cid) const 
 
 std::filesystem::path RunPaths::spreadsheet_file() const {
     return m_home / kSpreadsheetFile;
+}
+
+std::filesystem::path default_run_directory(const std::filesystem::path& program_folder) {
+    std::error_code error;
+    const std::filesystem::path options = RunPaths(program_folder).options_folder();
+    if (std::filesystem::is_directory(options, error) ||
+        std::filesystem::create_directories(options, error)) {
+        return program_folder;
+    }
+    std::filesystem::path data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+        data = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        data = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        return program_folder;
+    }
+    return data / "tovrel";
 }
 
 }  // namespace tovrel::platform

@@ -30,4 +30,10 @@ private:
     std::filesystem::path m_home;
 };
 
+/// The run directory when none is given: the program's own folder, where a copied program keeps
+/// its options beside it; but when options/ can be neither found nor made there (an installed
+/// program in a system folder), the user's data folder $XDG_DATA_HOME/tovrel (else
+/// $HOME/.local/share/tovrel), so that settings and logins are still kept.
+std::filesystem::path default_run_directory(const std::filesystem::path& program_folder);
+
 }  // namespace tovrel::platform
