@@ -10,13 +10,10 @@
 #include "harness/window_on_sim.h"
 
 using tovrel::test::DialogScript;
+using tovrel::test::text;
 using tovrel::test::WindowOnSim;
 
 namespace {
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 constexpr int kWaitMs = 30000;
 

@@ -19,13 +19,10 @@
 
 using tovrel::itemlist::ItemRow;
 using tovrel::test::DialogScript;
+using tovrel::test::text;
 using tovrel::test::WindowOnSim;
 
 namespace {
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 constexpr int kWaitMs = 10000;
 

@@ -10,15 +10,10 @@
 #include "harness/window_on_sim.h"
 
 using tovrel::shell::CollectMode;
+using tovrel::test::text;
 using tovrel::test::WindowOnSim;
 
-namespace {
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The six switches from the toolbar and from the menu, and the address box's placeholders.
 class ModeSwitchTest : public QObject {

@@ -13,12 +13,9 @@
 using tovrel::gui::GuiApp;
 using tovrel::gui::StartupReport;
 using tovrel::test::DialogScript;
+using tovrel::test::text;
 
 namespace {
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 struct Recorded {
     QStringList statuses;

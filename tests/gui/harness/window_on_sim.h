@@ -23,6 +23,11 @@ class QWidget;
 
 namespace tovrel::test {
 
+/// A caption written as a UTF-16 literal (u"生成数据包") as a QString.
+inline QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
 /// Stands in for the person in front of the window: every message box, question, file dialog
 /// and modal dialog goes through here while it lives. Messages and questions are recorded;
 /// questions and file dialogs are answered from queues (-1 and "" once a queue is empty); modal
