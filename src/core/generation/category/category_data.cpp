@@ -81,16 +81,19 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
     fetch_category_archive(web, sources.home, cid);
     if (cache) {
         // Writing the file back renews its age, also when it is an older copy the archive
-        // did not replace.
+        // did not replace. When the archive brought nothing and there was no copy, nothing is
+        // written: an empty file would only stand for data that was never there.
         data = read_category_cache(*cache).value_or(std::string());
-        write_category_cache(*cache, data);
+        if (!data.empty()) {
+            write_category_cache(*cache, data);
+        }
     }
 
     if (data.empty()) {
         const std::string answer =
             fetch(web, hosts.CategoryService, category_service_address(hosts.CategoryService, cid));
         data = text::GbkToUtf8(text::GzipInflate(answer, kMaxInflatedBytes));
-        if (cache) {
+        if (cache && !data.empty()) {
             write_category_cache(*cache, data);
         }
         fetch(web, hosts.MakerService, missing_category_address(hosts.MakerService, item_id, cid));
