@@ -37,6 +37,7 @@ struct HttpFetchOptions {
     std::string password;
     std::string* reply_headers = nullptr;  ///< the raw reply header block
     bool store_cookies = false;  ///< use the cookie store even when a cookie text is given
+    bool* timed_out = nullptr;   ///< set to whether the time-out passed before the reply ended
 };
 
 /// The arguments of HttpFetchTimed after the address, with their defaults.

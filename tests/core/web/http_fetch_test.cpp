@@ -143,6 +143,12 @@ TEST_F(HttpFetchTest, EmptyBytesOnTimeOutFailureAndOversizedReply) {
     o.reply_headers = &headers;
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=20000"), o), "");
     EXPECT_EQ(headers, "untouched");
+    bool timed_out = false;
+    o.timed_out = &timed_out;
+    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=20000"), o), "");
+    EXPECT_TRUE(timed_out);
+    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=10"), o).size(), 10u);
+    EXPECT_FALSE(timed_out);
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/echo\r\nX: 1")), "");
     // 64 MB + 1 announced: refused from its length before the body is read.
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=67108865")), "");
