@@ -108,6 +108,18 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+// A reply that announces its length gets its room at once, so a large body is not copied
+// again at every growth. The announcement is only a hint and never more than the limit.
+void reserve_announced_length(State& state) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(state.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+        length <= 0)
+        return;
+    const auto bytes = static_cast<std::size_t>(length);
+    if (bytes <= state.request->max_body_bytes)
+        state.body.reserve(bytes);
+}
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<State*>(user);
     const size_t n = size * count;
@@ -116,6 +128,8 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         state->too_large = true;
         return 0;  // anything other than n ends the transfer
     }
+    if (state->body.empty())
+        reserve_announced_length(*state);
     state->body.append(data, n);
     return n;
 }

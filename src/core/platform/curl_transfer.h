@@ -26,7 +26,7 @@ public:
 };
 
 /// The largest reply body a transfer accepts unless told otherwise.
-inline constexpr std::size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kDefaultMaxBodyBytes = 16u * 1024u * 1024u;
 
 /// What to send and how.
 struct TransferRequest {

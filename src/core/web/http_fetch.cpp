@@ -89,6 +89,7 @@ std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFet
     const int seconds = o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds;
     t.timeout = std::chrono::seconds(seconds);
     t.follow_redirects = true;
+    t.max_body_bytes = max_reply_bytes(o.reply_kind);
 
     platform::TransferResult r = platform::perform_transfer(t);
     if (o.timed_out != nullptr && !r.ok)

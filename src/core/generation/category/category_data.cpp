@@ -15,8 +15,8 @@ constexpr std::string_view kPropsToolPath = "/apitools/ajax_props.do?act=props&c
 constexpr std::string_view kCategoryServicePath = "/cat2.aspx?cid=";
 constexpr std::string_view kMissingCategoryPath = "/qlmx_api/mem.php?id=";
 
-// The most a gzip answer may inflate to; a category text is about a megabyte.
-constexpr std::size_t kMaxInflatedBytes = 64u << 20;
+// The most a gzip answer may inflate to: no more than any other answer may have.
+constexpr std::size_t kMaxInflatedBytes = web::kMaxPageReplyBytes;
 
 std::string fetch(const web::WebContext& web, std::string_view host, const std::string& address) {
     return host.empty() ? std::string() : web::HttpFetch(web, address);
