@@ -3,8 +3,10 @@
 #include "core/generation/category/category_mapping.h"
 #include "core/generation/category/mall_sale_conversion.h"
 #include "core/generation/description/description.h"
+#include "core/generation/item/field_caps.h"
 #include "core/generation/item/item_details.h"
 #include "core/generation/item/item_failure.h"
+#include "core/generation/item/item_log.h"
 #include "core/generation/item/item_source.h"
 #include "core/generation/pictures/pictures.h"
 
@@ -56,6 +58,14 @@ void sale_properties(const ItemJob& job, ItemWork& work) {
 // a stop ends the item with what it has.
 constexpr ItemStep kSteps[] = {details, category, description, pictures, sale_properties};
 
+// After every step, so that a field gone wrong is cut before a later step copies it on.
+void cap_fields(const ItemJob& job, ItemRecord& record) {
+    for (const CutField& cut : cap_record_fields(record)) {
+        job.log.write(ItemLog::FieldCut,
+                      {job.worker, job.row, job.total, cut.name, cut.bytes, cut.cap});
+    }
+}
+
 }  // namespace
 
 ItemResult StandardItemPipeline::process(const ItemJob& job) {
@@ -66,6 +76,7 @@ ItemResult StandardItemPipeline::process(const ItemJob& job) {
             break;
         first = false;
         step(job, work);
+        cap_fields(job, work.result.record);
     }
     return std::move(work.result);
 }
