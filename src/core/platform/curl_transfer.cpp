@@ -266,6 +266,8 @@ int wait_ms(const TransferRequest& r, const State& state, Clock::time_point star
         clamp_to(start + r.timeout);
     if (r.idle_timeout.count() > 0)
         clamp_to(state.last_activity + r.idle_timeout);
+    if (r.deadline != Clock::time_point::max())
+        clamp_to(r.deadline);
     return static_cast<int>(wait.count());
 }
 
@@ -291,7 +293,8 @@ CURLcode run(CURLM* multi, const TransferRequest& r, State& state, TransferError
         }
         const Clock::time_point now = Clock::now();
         if ((r.timeout.count() > 0 && now - start >= r.timeout) ||
-            (r.idle_timeout.count() > 0 && now - state.last_activity >= r.idle_timeout)) {
+            (r.idle_timeout.count() > 0 && now - state.last_activity >= r.idle_timeout) ||
+            now >= r.deadline) {
             stopped = TransferError::TimedOut;
             return CURLE_OPERATION_TIMEDOUT;
         }
@@ -320,6 +323,10 @@ TransferResult perform_transfer(const TransferRequest& r) {
     TransferResult out;
     if (!request_is_clean(r)) {
         out.error = TransferError::Refused;
+        return out;
+    }
+    if (Clock::now() >= r.deadline) {
+        out.error = TransferError::TimedOut;
         return out;
     }
     ThreadHandles& kept = thread_handles(r.ca_bundle_file);

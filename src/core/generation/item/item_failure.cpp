@@ -17,6 +17,7 @@ constexpr FailureText kFailureTexts[] = {
     {ItemFailure::TimedOut, "超时"},
     {ItemFailure::NotItemPage, "页面不是宝贝页面"},
     {ItemFailure::NoTitle, "宝贝页面没有标题"},
+    {ItemFailure::OutOfTime, "超时：超过了单个宝贝的时限"},
 };
 
 }  // namespace

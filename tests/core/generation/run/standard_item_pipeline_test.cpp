@@ -1,10 +1,12 @@
 #include "core/generation/run/standard_item_pipeline.h"
 
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/generation/item/field_caps.h"
+#include "core/generation/item/item_failure.h"
 #include "marketsim/category_routes.h"
 #include "marketsim/description_routes.h"
 #include "marketsim/item_catalog.h"
@@ -75,6 +77,47 @@ TEST(StandardItemPipeline, AnOverlongTitleIsCutWithALogLine) {
             ++cut_lines;
     }
     EXPECT_EQ(cut_lines, 1);
+}
+
+// A stock service that hangs: the item ends at its deadline and fails with its reason, its
+// log stops after the detail step, and the run could take the next row at once.
+TEST(StandardItemPipeline, AnItemPastItsDeadlineFailsWithItsReason) {
+    test::WebSim sim;
+    ASSERT_TRUE(sim.started());
+    marketsim::add_item_routes(sim.server);
+    marketsim::add_category_routes(sim.server);
+    marketsim::Server& server = sim.server;
+    for (const std::string_view path : {marketsim::kSibServicePath, marketsim::kSibDefaultPath}) {
+        sim.server.on_get(
+            std::string(path),
+            [&server](const marketsim::Request&, marketsim::Response& res) {
+                server.pause_unless_stopping(std::chrono::seconds(60));
+                res.set_text("{}");
+            },
+            marketsim::PathMatch::Exact, marketsim::Schemes::Https);
+    }
+    sim.endpoints.ItemSeconds = "1";
+
+    const shell::Credential c = credential("88");
+    RunControl control;
+    StandardItemPipeline pipeline;
+    const ItemJob job{.id = "520000000001",
+                      .worker = 1,
+                      .row = 1,
+                      .total = 1,
+                      .credential = &c,
+                      .control = control,
+                      .web = sim.context(),
+                      .log = ActivityLog(sim.ui),
+                      .home = sim.home.path(),
+                      .picture_folder = sim.home.path() / "pictures"};
+    const ItemResult result = pipeline.process(job);
+
+    EXPECT_EQ(result.record.title, "");
+    EXPECT_EQ(result.reason, item_failure_text(ItemFailure::OutOfTime));
+    const auto log = sim.ui.log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("开始获取 第：1/1 个宝贝   基本信息！"), std::string::npos);
 }
 
 }  // namespace
