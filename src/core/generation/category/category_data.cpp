@@ -86,6 +86,8 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
         data = read_category_cache(*cache).value_or(std::string());
         if (!data.empty()) {
             write_category_cache(*cache, data);
+        } else {
+            remove_empty_category_cache(*cache);  // an archive's empty entry is no data either
         }
     }
 

@@ -156,6 +156,7 @@ TEST_F(CategoryDataTest, ARefusedArchiveLeavesNoCacheFile) {
     const std::string answers[] = {
         "not a zip archive",
         marketsim::stored_zip({{"50010850.txt", "/etc/passwd", true}}),
+        marketsim::stored_zip({{"50010850.txt", ""}}),
     };
     for (const std::string& answer : answers) {
         sim.server.on_get(std::string(marketsim::kArchivePath),
