@@ -108,6 +108,18 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+// A reply that announces its length gets its room at once, so a large body is not copied
+// again at every growth. The announcement is only a hint and never more than the limit.
+void reserve_announced_length(State& state) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(state.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+        length <= 0)
+        return;
+    const auto bytes = static_cast<std::size_t>(length);
+    if (bytes <= state.request->max_body_bytes)
+        state.body.reserve(bytes);
+}
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<State*>(user);
     const size_t n = size * count;
@@ -116,6 +128,8 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         state->too_large = true;
         return 0;  // anything other than n ends the transfer
     }
+    if (state->body.empty())
+        reserve_announced_length(*state);
     state->body.append(data, n);
     return n;
 }
@@ -252,6 +266,8 @@ int wait_ms(const TransferRequest& r, const State& state, Clock::time_point star
         clamp_to(start + r.timeout);
     if (r.idle_timeout.count() > 0)
         clamp_to(state.last_activity + r.idle_timeout);
+    if (r.deadline != Clock::time_point::max())
+        clamp_to(r.deadline);
     return static_cast<int>(wait.count());
 }
 
@@ -277,7 +293,8 @@ CURLcode run(CURLM* multi, const TransferRequest& r, State& state, TransferError
         }
         const Clock::time_point now = Clock::now();
         if ((r.timeout.count() > 0 && now - start >= r.timeout) ||
-            (r.idle_timeout.count() > 0 && now - state.last_activity >= r.idle_timeout)) {
+            (r.idle_timeout.count() > 0 && now - state.last_activity >= r.idle_timeout) ||
+            now >= r.deadline) {
             stopped = TransferError::TimedOut;
             return CURLE_OPERATION_TIMEDOUT;
         }
@@ -306,6 +323,10 @@ TransferResult perform_transfer(const TransferRequest& r) {
     TransferResult out;
     if (!request_is_clean(r)) {
         out.error = TransferError::Refused;
+        return out;
+    }
+    if (Clock::now() >= r.deadline) {
+        out.error = TransferError::TimedOut;
         return out;
     }
     ThreadHandles& kept = thread_handles(r.ca_bundle_file);

@@ -26,7 +26,7 @@ public:
 };
 
 /// The largest reply body a transfer accepts unless told otherwise.
-inline constexpr std::size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kDefaultMaxBodyBytes = 16u * 1024u * 1024u;
 
 /// What to send and how.
 struct TransferRequest {
@@ -46,6 +46,9 @@ struct TransferRequest {
     std::chrono::milliseconds timeout{0};          ///< whole transfer; 0: no limit
     std::chrono::milliseconds connect_timeout{0};  ///< resolving and connecting; 0: libcurl's
     std::chrono::milliseconds idle_timeout{0};     ///< longest silence while receiving; 0: none
+    /// The moment by which the transfer must have ended, whatever its time-outs; one already
+    /// past ends it as timed out before it connects.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool follow_redirects = true;
     bool reuse_connection = true;  ///< false: a new connection, closed after the transfer
     std::string ca_bundle_file;    ///< PEM of authorities trusted besides the system's

@@ -32,6 +32,7 @@ constexpr EndpointKey kEndpointKeys[] = {
     {"KEYS",      "PoolKey",          &Endpoints::PoolKey},
     {"KEYS",      "ItemBaseCipher",   &Endpoints::ItemBaseCipher},
     {"CONNECTIONS", "KeepAlive",      &Endpoints::KeepAlive},
+    {"LIMITS",      "ItemSeconds",    &Endpoints::ItemSeconds},
 };
 // clang-format on
 
@@ -52,6 +53,21 @@ bool is_ascii_text(std::string_view line) {
 
 bool keeps_connections_alive(const Endpoints& endpoints) {
     return endpoints.KeepAlive != "0";
+}
+
+std::chrono::seconds item_time_limit(const Endpoints& endpoints) {
+    const std::string_view text = endpoints.ItemSeconds;
+    if (text.empty() || text.size() > 5)
+        return kDefaultItemTime;
+    long seconds = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return kDefaultItemTime;
+        seconds = seconds * 10 + (c - '0');
+    }
+    if (seconds < 1 || seconds > 86400)
+        return kDefaultItemTime;
+    return std::chrono::seconds(seconds);
 }
 
 std::filesystem::path endpoints_file(const std::filesystem::path& home) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,10 +25,18 @@ struct Endpoints {
     std::string PoolKey;
     std::string ItemBaseCipher;
     std::string KeepAlive = "1";  ///< "0": every request on a new connection, closed after it
+    std::string ItemSeconds;      ///< the most seconds one item of a run may take; "" the default
 };
 
 /// False when endpoints.ini turns keeping connections alive off.
 bool keeps_connections_alive(const Endpoints& endpoints);
+
+/// How long one item of a run may take when endpoints.ini does not say.
+inline constexpr std::chrono::seconds kDefaultItemTime{300};
+
+/// The time one item of a run may take: ItemSeconds when it is a whole number from 1 to
+/// 86400, else kDefaultItemTime.
+std::chrono::seconds item_time_limit(const Endpoints& endpoints);
 
 /// Endpoints as loaded, and the one message to show when the file could not be used.
 struct EndpointsLoad {

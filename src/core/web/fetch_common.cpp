@@ -12,6 +12,7 @@ platform::TransferRequest base_transfer(const WebContext& ctx) {
     t.ca_bundle_file = ctx.endpoints.CaBundle;
     t.reuse_connection = keeps_connections_alive(ctx.endpoints);
     t.cancel = ctx.cancel;
+    t.deadline = ctx.deadline;
     return t;
 }
 

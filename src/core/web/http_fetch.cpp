@@ -53,6 +53,8 @@ std::string completed_headers(std::string_view url, const HttpFetchOptions& o) {
 }  // namespace
 
 std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFetchOptions& o) {
+    if (o.timed_out != nullptr)
+        *o.timed_out = false;
     if (platform::has_control_characters(url))
         return {};
     const std::string host = UrlHostB(url);
@@ -87,8 +89,11 @@ std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFet
     const int seconds = o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds;
     t.timeout = std::chrono::seconds(seconds);
     t.follow_redirects = true;
+    t.max_body_bytes = max_reply_bytes(o.reply_kind);
 
     platform::TransferResult r = platform::perform_transfer(t);
+    if (o.timed_out != nullptr && !r.ok)
+        *o.timed_out = r.error == platform::TransferError::TimedOut;
     if (!r.ok)
         return {};
     if (automatic_cookies)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/web/http_method.h"
+#include "core/web/reply_limits.h"
 #include "core/web/web_context.h"
 
 // The two waiting request routines. Both return the reply body as bytes whatever the status
@@ -37,6 +38,8 @@ struct HttpFetchOptions {
     std::string password;
     std::string* reply_headers = nullptr;  ///< the raw reply header block
     bool store_cookies = false;  ///< use the cookie store even when a cookie text is given
+    bool* timed_out = nullptr;   ///< set to whether the time-out passed before the reply ended
+    ReplyKind reply_kind = ReplyKind::Page;  ///< bounds the reply body
 };
 
 /// The arguments of HttpFetchTimed after the address, with their defaults.
@@ -49,8 +52,9 @@ struct HttpFetchTimedOptions {
     int timeout_seconds = 60;  ///< 0 or less also means 60
     std::string* reply_headers = nullptr;  ///< the raw reply header block
     BodyConversion conversion = BodyConversion::AsReceived;
-    std::string* reply_cookies = nullptr;  ///< each cookie set, "name=value;" run together
-    bool allow_redirects = true;           ///< https addresses always follow redirects
+    std::string* reply_cookies = nullptr;    ///< each cookie set, "name=value;" run together
+    bool allow_redirects = true;             ///< https addresses always follow redirects
+    ReplyKind reply_kind = ReplyKind::Page;  ///< bounds the reply body
 };
 
 /// Fetches an http address and waits for it; empty bytes on failure, time-out or cancel.

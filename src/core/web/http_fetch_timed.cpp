@@ -140,6 +140,7 @@ std::string HttpFetchTimed(const WebContext& ctx, std::string_view address,
     t.follow_redirects = https || o.allow_redirects;
     const int seconds = o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds;
     t.timeout = std::chrono::seconds(seconds);
+    t.max_body_bytes = max_reply_bytes(o.reply_kind);
 
     platform::TransferResult r = platform::perform_transfer(t);
     if (r.error == platform::TransferError::TimedOut)

@@ -73,6 +73,7 @@ std::string HttpFetchCom(const WebContext& ctx, std::string_view url,
     set_step_timeouts(t, o.timeout_seconds > 0 ? o.timeout_seconds : kDefaultTimeoutSeconds);
     t.follow_redirects = true;
 
+    t.max_body_bytes = max_reply_bytes(o.reply_kind);
     platform::TransferResult r = platform::perform_transfer(t);
     if (!r.ok)
         return {};
@@ -115,6 +116,7 @@ std::string ShopPageFetch(const WebContext& ctx, std::string_view address,
     MergeCookies(cookie, o.cookie != nullptr ? *o.cookie : std::string());
     t.cookie = cookie;
 
+    t.max_body_bytes = max_reply_bytes(o.reply_kind);
     platform::TransferResult r = platform::perform_transfer(t);
     if (!r.ok)
         return {};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/web/http_method.h"
+#include "core/web/reply_limits.h"
 #include "core/web/web_context.h"
 
 // The two synchronous request routines that stand where a scriptable HTTP request object
@@ -23,7 +24,8 @@ struct HttpFetchComOptions {
     int timeout_seconds = 0;               ///< 0 (or less) means 15
     std::string proxy_user;
     std::string proxy_password;
-    std::string referer;  ///< "" means the address itself
+    std::string referer;                     ///< "" means the address itself
+    ReplyKind reply_kind = ReplyKind::Page;  ///< bounds the reply body
 };
 
 /// Which time-outs ShopPageFetch gives each step of its request.
@@ -48,6 +50,7 @@ struct ShopPageFetchOptions {
     std::string proxy;                     ///< host:port of an HTTP proxy; "" direct
     std::string proxy_user;
     std::string proxy_password;
+    ReplyKind reply_kind = ReplyKind::Page;  ///< bounds the reply body
 };
 
 /// Fetches an address with the request object's default headers; empty bytes on failure.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "core/ui.h"
 #include "core/web/cancel_token.h"
 #include "core/web/cookie_store.h"
@@ -16,6 +18,9 @@ struct WebContext {
     const Endpoints& endpoints;
     Ui& ui;
     CancelToken* cancel = nullptr;
+    /// When the work these requests serve must be over: a request still going then ends as
+    /// timed out, and a later one ends so at once.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 }  // namespace tovrel::web

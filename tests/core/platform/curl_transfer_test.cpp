@@ -107,6 +107,19 @@ TEST_F(CurlTransfer, SilenceLongerThanTheIdleTimeOutEndsTheTransfer) {
     EXPECT_EQ(out.body, "");
 }
 
+TEST_F(CurlTransfer, ADeadlineEndsTheTransferAndALaterOneAtOnce) {
+    TransferRequest r;
+    r.url = sim.http("/slow?ms=20000");
+    r.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    EXPECT_EQ(perform_transfer(r).error, TransferError::TimedOut);
+    sim.server.clear_requests();
+    r.url = sim.http("/large?bytes=10");
+    EXPECT_EQ(perform_transfer(r).error, TransferError::TimedOut);
+    EXPECT_TRUE(sim.server.requests().empty());  // not even connected
+    r.deadline = std::chrono::steady_clock::time_point::max();
+    EXPECT_EQ(perform_transfer(r).body.size(), 10u);
+}
+
 // A server that keeps connections open: the same answers whether a connection is reused or
 // not, and reuse is what the setting says.
 TEST(CurlTransferConnections, ReuseChangesNothingButTheConnection) {

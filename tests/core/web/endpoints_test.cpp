@@ -67,6 +67,18 @@ TEST(Endpoints, ConnectionsAreKeptAliveUnlessTurnedOff) {
     EXPECT_FALSE(keeps_connections_alive(*off));
 }
 
+TEST(Endpoints, AnItemMayTakeTheSetSecondsOrFiveMinutes) {
+    EXPECT_EQ(item_time_limit(Endpoints{}), std::chrono::seconds(300));
+    const auto set = parse_endpoints("[LIMITS]\r\nItemSeconds=20\r\n");
+    ASSERT_TRUE(set.has_value());
+    EXPECT_EQ(item_time_limit(*set), std::chrono::seconds(20));
+    for (const char* odd : {"0", "-5", "abc", "1.5", "86401", "999999999999"}) {
+        Endpoints e;
+        e.ItemSeconds = odd;
+        EXPECT_EQ(item_time_limit(e), kDefaultItemTime) << odd;
+    }
+}
+
 TEST(Endpoints, MalformedFileGivesOneMessageAndDefaults) {
     struct Case {
         const char* name;

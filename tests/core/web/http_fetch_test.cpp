@@ -136,6 +136,27 @@ TEST_F(HttpFetchTest, FollowsRedirectsAndHandsOutTheLastHeaders) {
     EXPECT_NE(headers.find("\r\n"), std::string::npos);
 }
 
+// A page or a service's answer may have 16 MB, a picture 32 MB; the simulator announces the
+// length, so an oversized reply is refused before its body is read.
+TEST_F(HttpFetchTest, RepliesAreBoundedByWhatTheyAre) {
+    const auto large = [this](std::size_t bytes) {
+        return sim.http("/large?bytes=" + std::to_string(bytes));
+    };
+    HttpFetchOptions picture;
+    picture.reply_kind = ReplyKind::Picture;
+    EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPageReplyBytes)).size(), kMaxPageReplyBytes);
+    EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPageReplyBytes + 1)), "");
+    EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPageReplyBytes + 1), picture).size(),
+              kMaxPageReplyBytes + 1);
+    EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPictureReplyBytes + 1), picture), "");
+
+    HttpFetchTimedOptions timed;
+    EXPECT_EQ(HttpFetchTimed(sim.context(), large(kMaxPageReplyBytes + 1), timed), "");
+    timed.reply_kind = ReplyKind::Picture;
+    EXPECT_EQ(HttpFetchTimed(sim.context(), large(kMaxPageReplyBytes + 1), timed).size(),
+              kMaxPageReplyBytes + 1);
+}
+
 TEST_F(HttpFetchTest, EmptyBytesOnTimeOutFailureAndOversizedReply) {
     std::string headers = "untouched";
     HttpFetchOptions o;
@@ -143,6 +164,12 @@ TEST_F(HttpFetchTest, EmptyBytesOnTimeOutFailureAndOversizedReply) {
     o.reply_headers = &headers;
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=20000"), o), "");
     EXPECT_EQ(headers, "untouched");
+    bool timed_out = false;
+    o.timed_out = &timed_out;
+    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=20000"), o), "");
+    EXPECT_TRUE(timed_out);
+    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=10"), o).size(), 10u);
+    EXPECT_FALSE(timed_out);
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/echo\r\nX: 1")), "");
     // 64 MB + 1 announced: refused from its length before the body is read.
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=67108865")), "");

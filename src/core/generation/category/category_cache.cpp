@@ -65,4 +65,12 @@ bool write_category_cache(const std::filesystem::path& file, std::string_view co
     return platform::replace_file_contents(file, content);
 }
 
+void remove_empty_category_cache(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
+        !ec) {
+        std::filesystem::remove(file, ec);
+    }
+}
+
 }  // namespace tovrel::generation

@@ -32,6 +32,9 @@ std::string read_fresh_category_cache(const std::filesystem::path& file,
 /// The file's content whatever its age; nothing when there is no readable file.
 std::optional<std::string> read_category_cache(const std::filesystem::path& file);
 
+/// Removes the file when it is empty (it holds no data, only a date); leaves any other alone.
+void remove_empty_category_cache(const std::filesystem::path& file);
+
 /// Writes the content in one step (a reader never sees half of it), creating the folder;
 /// false when it could not be written.
 bool write_category_cache(const std::filesystem::path& file, std::string_view content);

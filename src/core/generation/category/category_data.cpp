@@ -15,8 +15,8 @@ constexpr std::string_view kPropsToolPath = "/apitools/ajax_props.do?act=props&c
 constexpr std::string_view kCategoryServicePath = "/cat2.aspx?cid=";
 constexpr std::string_view kMissingCategoryPath = "/qlmx_api/mem.php?id=";
 
-// The most a gzip answer may inflate to; a category text is about a megabyte.
-constexpr std::size_t kMaxInflatedBytes = 64u << 20;
+// The most a gzip answer may inflate to: no more than any other answer may have.
+constexpr std::size_t kMaxInflatedBytes = web::kMaxPageReplyBytes;
 
 std::string fetch(const web::WebContext& web, std::string_view host, const std::string& address) {
     return host.empty() ? std::string() : web::HttpFetch(web, address);
@@ -81,16 +81,21 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
     fetch_category_archive(web, sources.home, cid);
     if (cache) {
         // Writing the file back renews its age, also when it is an older copy the archive
-        // did not replace.
+        // did not replace. When the archive brought nothing and there was no copy, nothing is
+        // written: an empty file would only stand for data that was never there.
         data = read_category_cache(*cache).value_or(std::string());
-        write_category_cache(*cache, data);
+        if (!data.empty()) {
+            write_category_cache(*cache, data);
+        } else {
+            remove_empty_category_cache(*cache);  // an archive's empty entry is no data either
+        }
     }
 
     if (data.empty()) {
         const std::string answer =
             fetch(web, hosts.CategoryService, category_service_address(hosts.CategoryService, cid));
         data = text::GbkToUtf8(text::GzipInflate(answer, kMaxInflatedBytes));
-        if (cache) {
+        if (cache && !data.empty()) {
             write_category_cache(*cache, data);
         }
         fetch(web, hosts.MakerService, missing_category_address(hosts.MakerService, item_id, cid));

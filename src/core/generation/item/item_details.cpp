@@ -88,7 +88,11 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
     ItemContext item;
     const std::string key = job.credential != nullptr ? job.credential->key : std::string();
     const std::string secret = job.credential != nullptr ? job.credential->secret : std::string();
-    item.page = item_page_text(FetchItemSource(job.web, job.id, key, secret));
+    const std::string reply = FetchItemSource(job.web, job.id, key, secret, &item.timed_out);
+    // The time-out notice is our own text, not a page: decoded as one it would pass for a
+    // page of some other kind.
+    if (!item.timed_out)
+        item.page = item_page_text(reply);
     item.mall = is_mall_page(item.page);
 
     job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});

@@ -22,6 +22,8 @@ struct ItemContext {
     /// PropertyList: "name:value;" entries from the mobile detail service, in its order, with
     /// the food-safety entries taken out. The category step resolves it in place.
     std::string property_list;
+    /// True when the item source did not answer in time; the page is then empty.
+    bool timed_out = false;
 };
 
 /// The detail step's log text after the time stamp (ItemLog::DetailStart).

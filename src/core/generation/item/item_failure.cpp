@@ -1,7 +1,6 @@
 #include "core/generation/item/item_failure.h"
 
 #include "core/generation/item/item_page_fields.h"
-#include "core/web/http_fetch.h"
 
 namespace tovrel::generation {
 namespace {
@@ -18,6 +17,7 @@ constexpr FailureText kFailureTexts[] = {
     {ItemFailure::TimedOut, "超时"},
     {ItemFailure::NotItemPage, "页面不是宝贝页面"},
     {ItemFailure::NoTitle, "宝贝页面没有标题"},
+    {ItemFailure::OutOfTime, "超时：超过了单个宝贝的时限"},
 };
 
 }  // namespace
@@ -34,10 +34,10 @@ ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
                             bool source_available) {
     if (!record.title.empty())
         return ItemFailure::None;
+    if (item.timed_out)
+        return ItemFailure::TimedOut;
     if (item.page.empty())
         return source_available ? ItemFailure::NoReply : ItemFailure::SourceUnavailable;
-    if (item.page == web::TimeoutNotice)
-        return ItemFailure::TimedOut;
     // An item page names its category; a login, verification or error page does not.
     if (item_category_id(item.page).empty())
         return ItemFailure::NotItemPage;

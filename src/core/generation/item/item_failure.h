@@ -18,6 +18,7 @@ enum class ItemFailure {
     TimedOut,           ///< the item source did not answer in time
     NotItemPage,        ///< the answer is not an item page (a login page, an error page …)
     NoTitle,            ///< an item page without a title
+    OutOfTime,          ///< the item took longer than one item may take
 };
 
 /// The short reason shown for a failure; "" for None.

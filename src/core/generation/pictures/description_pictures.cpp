@@ -121,10 +121,14 @@ PictureFailureHandling failure_handling_from_setting(int value) {
 DescriptionPicture fetch_description_picture(const web::WebContext& web, std::string_view address) {
     const std::string request = std::string(kHttp) + text::replace_every(address, kEntityRest, "");
     DescriptionPicture picture;
-    picture.bytes = web::HttpFetchCom(web, request);
+    web::HttpFetchComOptions first;
+    first.reply_kind = web::ReplyKind::Picture;
+    picture.bytes = web::HttpFetchCom(web, request, first);
     picture.name = description_picture_name(address, picture.bytes);
     if (picture.name.size() > kLongestKnownName) {
-        picture.bytes = web::HttpFetch(web, request);
+        web::HttpFetchOptions again;
+        again.reply_kind = web::ReplyKind::Picture;
+        picture.bytes = web::HttpFetch(web, request, again);
         picture.name = description_picture_name(address, picture.bytes);
     }
     return picture;

@@ -32,8 +32,10 @@ void log_item(const ItemJob& job, PictureLog kind) {
 // Whatever comes back is written, an empty or wrong answer included.
 void fetch_to_file(const ItemJob& job, std::string_view address,
                    const std::filesystem::path& file) {
+    web::HttpFetchOptions options;
+    options.reply_kind = web::ReplyKind::Picture;
     const std::string bytes =
-        web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address));
+        web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address), options);
     platform::replace_file_contents_unsynced(file, bytes);
 }
 

@@ -136,19 +136,38 @@ TEST_F(CategoryDataTest, TheOutsideServiceAnswersGzipOfGbkAndSendsTheNotice) {
     EXPECT_EQ(r[3], kNotice);
 }
 
-TEST_F(CategoryDataTest, EverySourceFailingGivesEmptyDataAndAnEmptyCacheFile) {
+TEST_F(CategoryDataTest, EverySourceFailingGivesEmptyDataAndNoCacheFile) {
     for (const auto path :
          {marketsim::kPropsToolPath, marketsim::kArchivePath, marketsim::kCategoryServicePath}) {
         answer_empty(sim.server, path);
     }
     EXPECT_EQ(load(kCid), "");
-    EXPECT_TRUE(fs::exists(cache()));
-    EXPECT_EQ(test::read_file(cache()), "");
+    EXPECT_FALSE(fs::exists(cache()));
     EXPECT_EQ(requests().back(), kNotice);
-    // The empty file counts as no data: the next item asks the services again.
+    // Nothing was kept: the next item asks the services again.
     sim.server.clear_requests();
     EXPECT_EQ(load(kCid), "");
     EXPECT_EQ(requests().front(), kProps);
+}
+
+TEST_F(CategoryDataTest, ARefusedArchiveLeavesNoCacheFile) {
+    answer_empty(sim.server, marketsim::kPropsToolPath);
+    answer_empty(sim.server, marketsim::kCategoryServicePath);
+    const std::string answers[] = {
+        "not a zip archive",
+        marketsim::stored_zip({{"50010850.txt", "/etc/passwd", true}}),
+        marketsim::stored_zip({{"50010850.txt", ""}}),
+    };
+    for (const std::string& answer : answers) {
+        sim.server.on_get(std::string(marketsim::kArchivePath),
+                          [answer](const marketsim::Request&, marketsim::Response& res) {
+                              res.set_text(answer);
+                          });
+        EXPECT_EQ(load(kCid), "");
+        EXPECT_FALSE(fs::exists(cache()));
+        EXPECT_EQ(files_below(sim.home.path() / "options"),
+                  (std::vector<std::string>{"endpoints.ini", "marketsim-ca.pem"}));
+    }
 }
 
 // A category id comes from a page: it names a file only when it is all digits.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/generation/item/item_details.h"
+#include "core/generation/item/item_failure.h"
 #include "core/text/codepage.h"
+#include "core/web/http_fetch.h"
 #include "marketsim/item_catalog.h"
 #include "marketsim/item_pages.h"
 #include "marketsim/item_routes.h"
@@ -190,6 +192,29 @@ TEST_F(ItemDetailsSimTest, AnUnknownItemOrAMissingCredentialLeavesTheFieldsEmpty
     EXPECT_EQ(record.title, "");
     EXPECT_EQ(record.skuProps, "");
     EXPECT_EQ(item.property_list, "");
+}
+
+// The timed routine answers a time-out with its notice: that is no page, and the item fails
+// as timed out, not as a page of another kind.
+TEST_F(ItemDetailsSimTest, ATimedOutItemSourceGivesNoPageAndFailsAsTimedOut) {
+    sim.server.on_get(
+        std::string(marketsim::kItemBasePathOnly),
+        [](const marketsim::Request&, marketsim::Response& res) {
+            res.set_text(std::string(web::TimeoutNotice));
+        },
+        marketsim::PathMatch::Exact, marketsim::Schemes::Http);
+    ItemRecord record;
+    const ItemContext item = acquire("530000000001", credential("88"), record);
+    EXPECT_TRUE(item.timed_out);
+    EXPECT_EQ(item.page, "");
+    EXPECT_EQ(record.title, "");
+    EXPECT_EQ(item_failure_of(item, record, true), ItemFailure::TimedOut);
+    EXPECT_EQ(item_failure_text(ItemFailure::TimedOut), "超时");
+
+    ItemRecord answered;
+    const ItemContext page = acquire("530000000001", credential("99"), answered);
+    EXPECT_FALSE(page.timed_out);
+    EXPECT_EQ(item_failure_of(page, answered, true), ItemFailure::None);
 }
 
 TEST_F(ItemDetailsSimTest, AHaltedRunStopsBeforeTheNextRequest) {
