@@ -66,7 +66,7 @@ constexpr std::uint8_t kAcChromaValues[162] = {
 };
 // clang-format on
 
-struct HuffmanSpec {
+struct HuffmanTable {
     std::span<const std::uint8_t, 16> bits;
     std::span<const std::uint8_t> values;
 };
@@ -76,13 +76,13 @@ struct HuffmanCodes {
     std::array<std::uint16_t, 256> code{};
     std::array<std::uint8_t, 256> length{};
 
-    explicit HuffmanCodes(const HuffmanSpec& spec) {
+    explicit HuffmanCodes(const HuffmanTable& table) {
         unsigned next = 0;
         std::size_t k = 0;
         for (int len = 1; len <= 16; ++len) {
-            for (int i = 0; i < spec.bits[len - 1]; ++i, ++k) {
-                code[spec.values[k]] = static_cast<std::uint16_t>(next++);
-                length[spec.values[k]] = static_cast<std::uint8_t>(len);
+            for (int i = 0; i < table.bits[len - 1]; ++i, ++k) {
+                code[table.values[k]] = static_cast<std::uint16_t>(next++);
+                length[table.values[k]] = static_cast<std::uint8_t>(len);
             }
             next <<= 1;
         }
@@ -242,16 +242,17 @@ void put_bytes(std::string& out, std::initializer_list<int> bytes) {
         out.push_back(static_cast<char>(b));
 }
 
-void put_huffman(std::string& out, int table_class_id, const HuffmanSpec& spec) {
+void put_huffman(std::string& out, int table_class_id, const HuffmanTable& table) {
     out.push_back(static_cast<char>(table_class_id));
-    for (const std::uint8_t b : spec.bits)
+    for (const std::uint8_t b : table.bits)
         out.push_back(static_cast<char>(b));
-    for (const std::uint8_t v : spec.values)
+    for (const std::uint8_t v : table.values)
         out.push_back(static_cast<char>(v));
 }
 
 void write_headers(std::string& out, const Raster& p, const std::array<std::uint8_t, 64>& luma,
-                   const std::array<std::uint8_t, 64>& chroma, std::span<const HuffmanSpec> specs) {
+                   const std::array<std::uint8_t, 64>& chroma,
+                   std::span<const HuffmanTable> tables) {
     put_bytes(out, {0xFF, 0xD8});
     put_bytes(out, {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00, 0x00, 0x01,
                     0x00, 0x01, 0x00, 0x00});
@@ -274,12 +275,12 @@ void write_headers(std::string& out, const Raster& p, const std::array<std::uint
 
     static constexpr int kClassIds[] = {0x00, 0x10, 0x01, 0x11};
     int length = 2;
-    for (const HuffmanSpec& s : specs)
+    for (const HuffmanTable& s : tables)
         length += 1 + 16 + static_cast<int>(s.values.size());
     put_bytes(out, {0xFF, 0xC4});
     put16(out, length);
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        put_huffman(out, kClassIds[i], specs[i]);
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        put_huffman(out, kClassIds[i], tables[i]);
 
     put_bytes(out, {0xFF, 0xDA});
     put16(out, 12);
@@ -291,19 +292,19 @@ void write_headers(std::string& out, const Raster& p, const std::array<std::uint
 std::string encode_jpeg(const Raster& picture, int quality) {
     const std::array<std::uint8_t, 64> luma = scaled(kLumaQuant, quality);
     const std::array<std::uint8_t, 64> chroma = scaled(kChromaQuant, quality);
-    const HuffmanSpec specs[] = {
+    const HuffmanTable tables[] = {
         {kDcLumaBits, kDcValues},
         {kAcLumaBits, kAcLumaValues},
         {kDcChromaBits, kDcValues},
         {kAcChromaBits, kAcChromaValues},
     };
-    const HuffmanCodes dc_luma(specs[0]);
-    const HuffmanCodes ac_luma(specs[1]);
-    const HuffmanCodes dc_chroma(specs[2]);
-    const HuffmanCodes ac_chroma(specs[3]);
+    const HuffmanCodes dc_luma(tables[0]);
+    const HuffmanCodes ac_luma(tables[1]);
+    const HuffmanCodes dc_chroma(tables[2]);
+    const HuffmanCodes ac_chroma(tables[3]);
 
     std::string out;
-    write_headers(out, picture, luma, chroma, specs);
+    write_headers(out, picture, luma, chroma, tables);
 
     const std::array<double, 64> luma_divisors = divisors(luma);
     const std::array<double, 64> chroma_divisors = divisors(chroma);
