@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/shell/option_form_names.h"
 #include "core/shell/settings.h"
 #include "core/ui.h"
 #include "gui/dialogs.h"
@@ -23,53 +24,84 @@
 namespace tovrel::gui {
 namespace {
 
-struct CheckOption {
-    const char* form_name;
+// The page gives each option control its caption; which option a control shows, and its
+// form name, come from the core's one table of option controls.
+struct Captioned {
+    std::string_view form_name;
     const char* caption;
-    bool OptionControls::*field;
 };
 
-struct LinkOption {
-    const char* form_name;
-    const char* caption;
-    LinkHandling handling;
-};
+constexpr bool OptionControls::*special_option(std::string_view form_name) {
+    for (const shell::CheckBoxName& box : shell::kSpecialOptionBoxes) {
+        if (box.form_name == form_name)
+            return box.option;
+    }
+    return nullptr;
+}
 
-struct VersionOption {
-    const char* form_name;
-    const char* caption;
-    PackageVariant variant;
-};
+template <typename Group>
+constexpr bool in_group(const Group& group, std::string_view form_name) {
+    for (const auto& button : group.buttons) {
+        if (button.form_name == form_name)
+            return true;
+    }
+    return false;
+}
+
+template <typename Group>
+constexpr auto choice_of(const Group& group, std::string_view form_name) {
+    for (const auto& button : group.buttons) {
+        if (button.form_name == form_name)
+            return button.choice;
+    }
+    return group.buttons[0].choice;
+}
 
 // clang-format off
 // The special options, one per line in the order the page shows them.
-constexpr CheckOption kSpecialOptions[] = {
-    {"选择框5", "天猫自定义销售属性自动转标准属性（默认不勾选，适用天猫宝贝有自定义属性时复制上传到C店情况）",
-     &OptionControls::custom_to_standard},
-    {"选择框4", "去除促销表格（默认不勾选，有时会将本来需要的内容去掉，请注意）",
-     &OptionControls::remove_promotion_tables},
-    {"选择框1", "自定义销售属性名超16字符之外的去掉（默认不勾选，适用天猫宝贝上传到淘宝的情况）",
-     &OptionControls::cut_long_alias},
-    {"选择框2", "去除销售属性（默认不勾选，适用于天猫部分化妆品采集上传到C店的情况）",
-     &OptionControls::drop_sale_properties},
-    {"选择框3", "去除销售属性别名（默认不勾选，适用于天猫部分汽车用品采集上传到C店的情况）",
-     &OptionControls::drop_property_aliases},
+constexpr Captioned kSpecialOptions[] = {
+    {"选择框5", "天猫自定义销售属性自动转标准属性（默认不勾选，适用天猫宝贝有自定义属性时复制上传到C店情况）"},
+    {"选择框4", "去除促销表格（默认不勾选，有时会将本来需要的内容去掉，请注意）"},
+    {"选择框1", "自定义销售属性名超16字符之外的去掉（默认不勾选，适用天猫宝贝上传到淘宝的情况）"},
+    {"选择框2", "去除销售属性（默认不勾选，适用于天猫部分化妆品采集上传到C店的情况）"},
+    {"选择框3", "去除销售属性别名（默认不勾选，适用于天猫部分汽车用品采集上传到C店的情况）"},
 };
 
 // The link buttons in the frame, first line then second line.
-constexpr LinkOption kLinkOptions[] = {
-    {"单选框5", "不处理描述中的超链接",   LinkHandling::Keep},
-    {"单选框4", "自动去除描述中超链接",   LinkHandling::Remove},
-    {"单选框3", "将描述中超链接替换为：", LinkHandling::Replace},
+constexpr Captioned kLinkOptions[] = {
+    {"单选框5", "不处理描述中的超链接"},
+    {"单选框4", "自动去除描述中超链接"},
+    {"单选框3", "将描述中超链接替换为："},
 };
 
-constexpr VersionOption kVersionOptions[] = {
-    {"单选框1", "生成淘宝助理4.X数据", PackageVariant::Taobao4},
-    {"单选框2", "生成淘宝助理5.X数据", PackageVariant::Taobao5},
+constexpr Captioned kVersionOptions[] = {
+    {"单选框1", "生成淘宝助理4.X数据"},
+    {"单选框2", "生成淘宝助理5.X数据"},
 };
 // clang-format on
 
-static_assert(std::size(kSpecialOptions) == 5, "one box of the page per special option");
+static_assert(std::size(kSpecialOptions) == shell::kSpecialOptionBoxes.size());
+static_assert(
+    [] {
+        for (const Captioned& c : kSpecialOptions) {
+            if (special_option(c.form_name) == nullptr)
+                return false;
+        }
+        for (const Captioned& c : kLinkOptions) {
+            if (!in_group(shell::kLinkHandlingButtons, c.form_name))
+                return false;
+        }
+        for (const Captioned& c : kVersionOptions) {
+            if (!in_group(shell::kPackageVariantButtons, c.form_name))
+                return false;
+        }
+        return true;
+    }(),
+    "every control of the page is one of the core's option controls");
+
+QString form_name(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -120,7 +152,8 @@ void SettingsPage::build_controls() {
     page->addWidget(heading(QStringLiteral("图片选项"), this));
     auto* pictures = new QHBoxLayout;
     m_download = new QCheckBox(QStringLiteral("下载描述图片("), this);
-    set_form_name(m_download, QStringLiteral("选择框6"), m_download->text());
+    set_form_name(m_download, form_name(shell::kDescriptionPicturesBox.form_name),
+                  m_download->text());
     pictures->addWidget(m_download);
     pictures->addWidget(new QLabel(QStringLiteral("描述图片下载失败处理方式："), this));
     m_failure = new QComboBox(this);
@@ -129,7 +162,8 @@ void SettingsPage::build_controls() {
     // The form shows no choice until the settings are loaded, so a save before that asks for
     // one.
     m_failure->setCurrentIndex(-1);
-    set_form_name(m_failure, QStringLiteral("组合框1"), QStringLiteral("描述图片下载失败处理方式"));
+    set_form_name(m_failure, form_name(shell::kPictureFailureList.form_name),
+                  QStringLiteral("描述图片下载失败处理方式"));
     pictures->addWidget(m_failure);
     pictures->addWidget(new QLabel(QStringLiteral("建议选择带删除的选项）"), this));
     pictures->addStretch();
@@ -142,33 +176,36 @@ void SettingsPage::build_controls() {
     auto* links = new QGridLayout(frame);
     m_links = new QButtonGroup(this);
     for (std::size_t i = 0; i < std::size(kLinkOptions); ++i) {
-        const LinkOption& option = kLinkOptions[i];
+        const Captioned& option = kLinkOptions[i];
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
-        set_form_name(button, QString::fromUtf8(option.form_name), button->text());
-        m_links->addButton(button, static_cast<int>(option.handling));
+        set_form_name(button, form_name(option.form_name), button->text());
+        m_links->addButton(
+            button, static_cast<int>(choice_of(shell::kLinkHandlingButtons, option.form_name)));
         links->addWidget(button, static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
     m_link_replacement = new QLineEdit(frame);
-    set_form_name(m_link_replacement, QStringLiteral("编辑框4"), QStringLiteral("待替换链接"));
+    set_form_name(m_link_replacement, form_name(shell::kLinkReplacementBox.form_name),
+                  QStringLiteral("待替换链接"));
     links->addWidget(m_link_replacement, 1, 1);
     links->setColumnStretch(1, 1);
     page->addWidget(frame);
 
     page->addWidget(heading(QStringLiteral("特殊选项"), this));
     for (std::size_t i = 0; i < std::size(kSpecialOptions); ++i) {
-        const CheckOption& option = kSpecialOptions[i];
+        const Captioned& option = kSpecialOptions[i];
         m_special[i] = new QCheckBox(QString::fromUtf8(option.caption), this);
-        set_form_name(m_special[i], QString::fromUtf8(option.form_name), m_special[i]->text());
+        set_form_name(m_special[i], form_name(option.form_name), m_special[i]->text());
         page->addWidget(m_special[i]);
     }
 
     page->addWidget(heading(QStringLiteral("生成选项"), this));
     auto* versions = new QHBoxLayout;
     m_versions = new QButtonGroup(this);
-    for (const VersionOption& option : kVersionOptions) {
+    for (const Captioned& option : kVersionOptions) {
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), this);
-        set_form_name(button, QString::fromUtf8(option.form_name), button->text());
-        m_versions->addButton(button, static_cast<int>(option.variant));
+        set_form_name(button, form_name(option.form_name), button->text());
+        m_versions->addButton(
+            button, static_cast<int>(choice_of(shell::kPackageVariantButtons, option.form_name)));
         versions->addWidget(button);
     }
     versions->addStretch();
@@ -205,8 +242,8 @@ void SettingsPage::connect_changes() {
     });
     for (std::size_t i = 0; i < m_special.size(); ++i) {
         connect(m_special[i], &QCheckBox::toggled, this, [this, i](bool on) {
-            m_options.update(
-                [field = kSpecialOptions[i].field, on](OptionControls& c) { c.*field = on; });
+            m_options.update([field = special_option(kSpecialOptions[i].form_name),
+                              on](OptionControls& c) { c.*field = on; });
         });
     }
     connect(m_versions, &QButtonGroup::idToggled, this, [this](int, bool) {
@@ -226,7 +263,7 @@ OptionControls SettingsPage::controls() const {
     c.link_handling = link < 0 ? LinkHandling::None : static_cast<LinkHandling>(link);
     c.link_replacement = m_link_replacement->text().toStdString();
     for (std::size_t i = 0; i < m_special.size(); ++i)
-        c.*kSpecialOptions[i].field = m_special[i]->isChecked();
+        c.*special_option(kSpecialOptions[i].form_name) = m_special[i]->isChecked();
     const int version = m_versions->checkedId();
     if (version >= 0)
         c.package_variant = static_cast<PackageVariant>(version);
@@ -240,7 +277,7 @@ void SettingsPage::show_controls(const OptionControls& c) {
                     c.link_handling == LinkHandling::None ? -1 : static_cast<int>(c.link_handling));
     m_link_replacement->setText(qt_text(c.link_replacement));
     for (std::size_t i = 0; i < m_special.size(); ++i)
-        m_special[i]->setChecked(c.*kSpecialOptions[i].field);
+        m_special[i]->setChecked(c.*special_option(kSpecialOptions[i].form_name));
     select_in_group(m_versions, c.package_variant ? static_cast<int>(*c.package_variant) : -1);
 }
 
