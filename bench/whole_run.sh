@@ -4,12 +4,16 @@
 # workers, times N), their ratio, the CPU time per item and the peak memory of tovrel-cli.
 #
 #   bench/whole_run.sh [--items "100 1000"] [--delays "0 50"] [--keep-alive] [--repeat R]
+#                      [--sim-cpu CPUS] [--no-affinity]
 #
 # The items are the simulator's demo shop (64 items, two of which fail on purpose), listed
 # once with `tovrel-cli add --mode shop` and repeated until the list holds N rows. The category
 # cache is emptied before every run, so each run meets the category services as a first run
 # does. "--keep-alive" lets the simulator serve many requests per connection (a real server's
-# way); without it the simulator closes every connection after one answer.
+# way); without it the simulator closes every connection after one answer. "--sim-cpu 1" runs
+# the simulator on those processors only (taskset), so it does not take the client's processor
+# as a real network would not. "--no-affinity" preloads bench/no_affinity.c, which turns the
+# program's one-processor confinement into a no-op, to time the run on every processor.
 # Build first (Release or RelWithDebInfo): cmake --build build --target tovrel-cli marketsim
 # BUILD_DIR selects the build folder (default: build). BENCH_WRAP, when set, is put in front of
 # the tovrel-cli command of each run (a profiler, e.g. BENCH_WRAP="perf record -g -o p.data").
@@ -19,13 +23,17 @@ items_list="100 1000"
 delays="0 50"
 keep_alive=""
 repeat=1
+sim_cpu=""
+no_affinity=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --items) items_list="$2"; shift 2 ;;
         --delays) delays="$2"; shift 2 ;;
         --keep-alive) keep_alive="--keep-alive"; shift ;;
         --repeat) repeat="$2"; shift 2 ;;
-        *) echo "usage: bench/whole_run.sh [--items \"N ...\"] [--delays \"D ...\"] [--keep-alive] [--repeat R]" >&2; exit 2 ;;
+        --sim-cpu) sim_cpu="$2"; shift 2 ;;
+        --no-affinity) no_affinity=1; shift ;;
+        *) echo "usage: bench/whole_run.sh [--items \"N ...\"] [--delays \"D ...\"] [--keep-alive] [--repeat R] [--sim-cpu CPUS] [--no-affinity]" >&2; exit 2 ;;
     esac
 done
 
@@ -57,6 +65,13 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 home="$work/home"
+preload=""
+if [ -n "$no_affinity" ]; then
+    cc -shared -fPIC -O2 -o "$work/no_affinity.so" "$repo/bench/no_affinity.c"
+    preload="$work/no_affinity.so"
+fi
+sim_prefix=()
+[ -z "$sim_cpu" ] || sim_prefix=(taskset -c "$sim_cpu")
 mkdir -p "$home"
 http_port=""
 https_port=""
@@ -69,7 +84,7 @@ start_sim() {
         args+=(--http-port "$http_port" --https-port "$https_port")
     fi
     : >"$work/sim.out"
-    "$sim" "${args[@]}" >"$work/sim.out" 2>"$work/sim.err" &
+    "${sim_prefix[@]}" "$sim" "${args[@]}" >"$work/sim.out" 2>"$work/sim.err" &
     sim_pid=$!
     local line=""
     for _ in $(seq 1 100); do
@@ -109,7 +124,7 @@ make_list() {
         "$shop_list" | LC_ALL=C sed 's/$/\r/' | LC_ALL=C sed 's/\r\r$/\r/' >"$2"
 }
 
-echo "whole_run: $shop_rows demo items repeated; $(nproc) processors; simulator ${keep_alive:-one request per connection}"
+echo "whole_run: $shop_rows demo items repeated; $(nproc) processors; simulator ${keep_alive:-one request per connection}${sim_cpu:+ on processors $sim_cpu}; ${no_affinity:+no }one-processor affinity"
 printf '%6s %5s %9s %9s %7s %9s %9s %8s %9s %5s\n' \
     N D wall_s ideal_s ratio req/item cpu_ms/it peak_MB written rep
 for n in $items_list; do
@@ -122,7 +137,8 @@ for n in $items_list; do
             mkdir -p "$work/out"
             cp "$list" "$work/run-list.txt"
             start_sim "$d"
-            /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" ${BENCH_WRAP:-} \
+            env ${preload:+LD_PRELOAD="$preload"} \
+                /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" ${BENCH_WRAP:-} \
                 "$cli" --home "$home" generate --list-file "$work/run-list.txt" \
                 --out "$work/out/bench.csv" >"$work/generate.out" 2>"$work/generate.err" || true
             stop_sim
