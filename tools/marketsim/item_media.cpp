@@ -83,15 +83,17 @@ std::string swatches(const SimItem& item, std::string_view host) {
 
 constexpr std::string_view kGbkHtml = "text/html; charset=gbk";
 
-void serve_media_page(const SimItem* item, int https_port, const Request& req, Response& res) {
+void serve_media_page(const SimItem* item, int https_port, PageGeneration generation,
+                      const Request& req, Response& res) {
     if (item == nullptr) {
         res.status = 404;
         res.set_text("", std::string(kGbkHtml));
         return;
     }
     const std::string host = req.header("Host").value_or("127.0.0.1");
-    res.set_text(to_gbk(with_item_media(item_page_utf8(*item, https_port), *item, host)),
-                 std::string(kGbkHtml));
+    res.set_text(
+        to_gbk(with_item_media(item_page_utf8(*item, https_port, generation), *item, host)),
+        std::string(kGbkHtml));
 }
 
 // The item-data service's body "_id=<id>&m=<md5(id + secret)>", checked against the "99" keys.
@@ -147,25 +149,25 @@ std::string with_item_media(std::string page, const SimItem& item, std::string_v
 
 namespace tovrel::marketsim {
 
-void add_item_media_routes(Server& server) {
+void add_item_media_routes(Server& server, PageGeneration generation) {
     const int https_port = server.https_port();
     server.on_post(
         std::string(kItemGetPath),
-        [https_port](const Request& req, Response& res) {
+        [https_port, generation](const Request& req, Response& res) {
             const SimItem* item = item_of_item_get(req.body);
             if (item == nullptr) {
                 res.status = 403;
                 res.set_text("", std::string(kGbkHtml));
                 return;
             }
-            serve_media_page(item, https_port, req, res);
+            serve_media_page(item, https_port, generation, req, res);
         },
         PathMatch::Exact, Schemes::Http);
     server.on_get(
         std::string(kItemBasePathOnly),
-        [https_port](const Request& req, Response& res) {
-            serve_media_page(find_described_item(req.param("id").value_or("")), https_port, req,
-                             res);
+        [https_port, generation](const Request& req, Response& res) {
+            serve_media_page(find_described_item(req.param("id").value_or("")), https_port,
+                             generation, req, res);
         },
         PathMatch::Exact, Schemes::Http);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "marketsim/item_catalog.h"
+#include "marketsim/item_pages.h"
 
 // What an item page shows besides its data: the selling-point line, the gallery thumbnails and
 // the colour swatches with their pictures, all pointing at the simulator's picture servers; and
@@ -23,7 +24,7 @@ std::string with_item_media(std::string page, const SimItem& item, std::string_v
 
 /// Serves the item pages of the two page sources (the item-data service and the enciphered
 /// address) with their media, on the host each request was sent to. Call after
-/// add_item_routes(), whose plain pages it replaces.
-void add_item_media_routes(Server& server);
+/// add_item_routes(), whose plain pages it replaces, with the same page generation.
+void add_item_media_routes(Server& server, PageGeneration generation = PageGeneration::Classic);
 
 }  // namespace tovrel::marketsim

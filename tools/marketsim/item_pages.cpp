@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include "marketsim/json_text.h"
+#include "marketsim/later_item_pages.h"
 
 namespace tovrel::marketsim {
 namespace {
@@ -201,11 +202,16 @@ std::string to_gbk(std::string_view utf8) {
     return out;
 }
 
-std::string item_page_utf8(const SimItem& item, int https_port) {
-    return item.mall ? mall_page(item) : ordinary_page(item, https_port);
+std::string item_page_utf8(const SimItem& item, int https_port, PageGeneration generation) {
+    if (item.mall)
+        return mall_page(item);
+    return generation == PageGeneration::Later ? later_ordinary_page_utf8(item, https_port)
+                                               : ordinary_page(item, https_port);
 }
 
-std::string sib_answer_utf8(const SimItem& item) {
+std::string sib_answer_utf8(const SimItem& item, PageGeneration generation) {
+    if (generation == PageGeneration::Later)
+        return later_sib_answer_utf8(item);
     std::string s = "{\"code\":{\"code\":0,\"message\":\"SUCCESS\"},\"data\":{\"deliveryFee\":{";
     // The real service escapes every non-ASCII character of its strings.
     s += item.send_city ? "\"data\":{\"areaId\":110100,\"areaName\":\"" + json_ascii("北京") +

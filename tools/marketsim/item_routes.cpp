@@ -55,14 +55,22 @@ void not_found(Response& res) {
     res.set_text("", std::string(kGbkHtml));
 }
 
-void serve_page(const SimItem* item, int https_port, Response& res) {
+// Where the routes are: the https listener's port (named in ordinary pages) and the
+// generation of the pages they serve.
+struct PageSite {
+    int https_port = 0;
+    PageGeneration generation = PageGeneration::Classic;
+};
+
+void serve_page(const SimItem* item, const PageSite& site, Response& res) {
     if (item == nullptr)
         return not_found(res);
-    res.set_text(to_gbk(item_page_utf8(*item, https_port)), std::string(kGbkHtml));
+    res.set_text(to_gbk(item_page_utf8(*item, site.https_port, site.generation)),
+                 std::string(kGbkHtml));
 }
 
 // "_id=<id>&m=<md5(id + secret)>" with the secret of a "99" entry.
-void item_get(const Request& req, Response& res, int https_port) {
+void item_get(const Request& req, Response& res, const PageSite& site) {
     std::string id;
     std::string m;
     for (const auto& [name, value] : raw_pairs(req.body)) {
@@ -73,7 +81,7 @@ void item_get(const Request& req, Response& res, int https_port) {
     }
     for (const Credential& c : test_credentials()) {
         if (c.app_key.ends_with("99") && md5_lower_hex(id + std::string(c.app_secret)) == m)
-            return serve_page(find_sim_item(id), https_port, res);
+            return serve_page(find_sim_item(id), site, res);
     }
     res.status = 403;
     res.set_text("", std::string(kGbkHtml));
@@ -113,7 +121,7 @@ void router(const Request& req, Response& res) {
 
 // The stock service finds its item by the itemId parameter, else by the item page the request
 // names as its referer.
-void sib(const Request& req, Response& res) {
+void sib(const Request& req, Response& res, PageGeneration generation) {
     std::string id = req.param("itemId").value_or("");
     if (id.empty()) {
         const std::string referer = req.header("Referer").value_or("");
@@ -124,7 +132,7 @@ void sib(const Request& req, Response& res) {
     const SimItem* item = find_sim_item(id);
     if (item == nullptr)
         return not_found(res);
-    res.set_text(to_gbk(sib_answer_utf8(*item)), "application/json; charset=gbk");
+    res.set_text(to_gbk(sib_answer_utf8(*item, generation)), "application/json; charset=gbk");
 }
 
 void mobile_detail(const Request& req, Response& res) {
@@ -154,22 +162,25 @@ std::string md5_lower_hex(std::string_view bytes) {
     return out;
 }
 
-void add_item_routes(Server& server) {
-    const int https_port = server.https_port();
+void add_item_routes(Server& server, PageGeneration generation) {
+    const PageSite site{server.https_port(), generation};
     server.on_post(
         std::string(kItemGetPath),
-        [https_port](const Request& req, Response& res) { item_get(req, res, https_port); },
-        PathMatch::Exact, Schemes::Http);
+        [site](const Request& req, Response& res) { item_get(req, res, site); }, PathMatch::Exact,
+        Schemes::Http);
     server.on_get(
         std::string(kItemBasePathOnly),
-        [https_port](const Request& req, Response& res) {
-            serve_page(find_sim_item(req.param("id").value_or("")), https_port, res);
+        [site](const Request& req, Response& res) {
+            serve_page(find_sim_item(req.param("id").value_or("")), site, res);
         },
         PathMatch::Exact, Schemes::Http);
     server.on_get(std::string(kRouterPath), router, PathMatch::Exact, Schemes::Http);
     server.on_get(std::string(kMobileDetailPath), mobile_detail, PathMatch::Exact, Schemes::Http);
-    server.on_get(std::string(kSibServicePath), sib, PathMatch::Exact, Schemes::Https);
-    server.on_get(std::string(kSibDefaultPath), sib, PathMatch::Exact, Schemes::Https);
+    const auto stock = [generation](const Request& req, Response& res) {
+        sib(req, res, generation);
+    };
+    server.on_get(std::string(kSibServicePath), stock, PathMatch::Exact, Schemes::Https);
+    server.on_get(std::string(kSibDefaultPath), stock, PathMatch::Exact, Schemes::Https);
 }
 
 }  // namespace tovrel::marketsim

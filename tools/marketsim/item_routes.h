@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "marketsim/item_pages.h"
+
 namespace tovrel::marketsim {
 
 class Server;
@@ -18,7 +20,8 @@ inline constexpr std::string_view kMobileDetailPath = "/cache/wdetail/5.0/";
 
 /// Adds the item services: the three item sources, the per-SKU stock service (https) and the
 /// mobile detail service. Call after start(): ordinary pages name the https listener's port.
-void add_item_routes(Server& server);
+/// Ordinary pages and stock answers come in the generation asked for.
+void add_item_routes(Server& server, PageGeneration generation = PageGeneration::Classic);
 
 /// The lower-case MD5 of the bytes, as the item-data service checks it.
 std::string md5_lower_hex(std::string_view bytes);

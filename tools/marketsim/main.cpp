@@ -1,11 +1,12 @@
 // marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages] [--delay-ms D]
-//           [--keep-alive]
+//           [--keep-alive] [--later-pages]
 // Serves the local marketplace until SIGINT or SIGTERM; writes DIR/options/endpoints.ini and
 // the test authority beside it, and prints "marketsim http=<port> https=<port>". "--pool pages"
 // hands out only the credentials whose item sources serve pages (the demo's pool).
 // "--delay-ms D" holds every answer back D ms, as a network's latency would; "--keep-alive"
 // lets a client send many requests over one connection (a real server's way). On stopping it
-// prints "marketsim requests=<n>", the number of requests it answered.
+// prints "marketsim requests=<n>", the number of requests it answered. "--later-pages" serves
+// ordinary item pages and stock answers in the marketplace's later (2017–2018) form.
 // marketsim --demo-failures
 // Prints the demo shop's items that fail on purpose, "<item id><TAB><reason>" a line.
 #include <charconv>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]\n"
-    "                 [--delay-ms D] [--keep-alive]\n"
+    "                 [--delay-ms D] [--keep-alive] [--later-pages]\n"
     "       marketsim --demo-failures\n";
 
 // A decimal number from 0 to 65535 (a port, or a delay in milliseconds).
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     auto pool = tovrel::marketsim::PoolEntries::All;
     int delay_ms = 0;
     bool keep_alive = false;
+    auto generation = tovrel::marketsim::PageGeneration::Classic;
     if (argc == 2 && std::string_view(argv[1]) == "--demo-failures")
         return print_demo_failures();
     for (int i = 1; i < argc; ++i) {
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--keep-alive") {
             keep_alive = true;
+        } else if (arg == "--later-pages") {
+            generation = tovrel::marketsim::PageGeneration::Later;
         } else {
             std::cerr << kUsage;
             return 2;
@@ -127,8 +131,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Item pages name the https listener's port, so the item services come after start().
-    tovrel::marketsim::add_item_routes(server);
-    tovrel::marketsim::add_item_media_routes(server);
+    tovrel::marketsim::add_item_routes(server, generation);
+    tovrel::marketsim::add_item_media_routes(server, generation);
     tovrel::marketsim::add_description_routes(server);
     tovrel::marketsim::add_picture_routes(server);
     if (!server.write_endpoints(home, &error)) {

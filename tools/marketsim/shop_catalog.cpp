@@ -25,11 +25,12 @@ constexpr Category kCategories[] = {
     {"606", 1, 7, 2},
 };
 constexpr std::string_view kFixedLabels[] = {
-    "demo", "tpl", "cat", "p0", "p3", "p35", "p36", "p50", "noinfo", "blank", "flaky",
+    "demo", "tpl", "cat", "p0", "p3", "p35", "p36", "p50", "noinfo", "blank", "flaky", "later",
 };
 // clang-format on
 
 constexpr int kTemplatePages = 7;
+constexpr int kLaterLayout = 8;
 constexpr int kTemplateRowsLong = 20;  // page 2: 20 items, the last two without a price
 constexpr int kTemplateRowsShort = 3;
 
@@ -112,6 +113,19 @@ ListingPage category_page(const ListingRequest& r) {
     return p;
 }
 
+// The demo shop's first items in the later form, over kLaterShopPages pages.
+ListingPage later_page(int page) {
+    page = clamp_page(page, kLaterShopPages);
+    ListingPage p = shop_page("后来小店", kLaterLayout);
+    const auto first = demo_shop_items().begin() + (page - 1) * kLaterItemsPerPage;
+    p.items.assign(first, first + kLaterItemsPerPage);
+    p.count = std::to_string(kLaterShopPages * kLaterItemsPerPage);
+    p.info_form = PageInfoForm::MallQuoted;
+    p.current = page;
+    p.total = kLaterShopPages;
+    return p;
+}
+
 // "p<N>": N pages of one item each.
 std::optional<int> numbered_pages(std::string_view label) {
     if (label.size() < 2 || label[0] != 'p')
@@ -183,6 +197,8 @@ std::optional<ListingPage> shop_listing_page(std::string_view label, const Listi
         return template_page(r.page);
     if (label == "cat")
         return category_page(r);
+    if (label == "later")
+        return later_page(r.page);
     if (label == "noinfo") {
         ListingPage p = numbered_page(2, 1);
         p.info_form = PageInfoForm::None;

@@ -25,6 +25,7 @@ inline constexpr std::string_view kShopDomain = ".shop.localhost";
 ///   noinfo  items but no page information
 ///   blank   every page empty
 ///   flaky   3 pages whose page 2 comes back empty
+///   later   the demo shop's first items in the later (2018) listing form, over 2 pages
 std::vector<std::string_view> shop_labels();
 
 /// What a listing request asks for.
@@ -42,6 +43,10 @@ const std::vector<ShopItem>& demo_shop_items();
 
 /// Items per page of the demo shop.
 inline constexpr int kDemoItemsPerPage = 16;
+
+/// Pages and items per page of the "later" shop.
+inline constexpr int kLaterShopPages = 2;
+inline constexpr int kLaterItemsPerPage = 8;
 
 /// The items of the "tpl" shop page 1 to 7 (skipped ones included), in page order.
 std::vector<ShopItem> template_shop_items(int page);

@@ -43,6 +43,41 @@ std::string price_c(const ShopItem& item, bool quoted) {
            "class=\"sale-num\">3</span>件</div></div>\n";
 }
 
+// The later (2018) shop search form: one line padded with blanks, the name link with a second
+// class, the id among escaped query parameters, blanks around the name and inside the price.
+// The yuan sign is an entity: GBK has no character for it.
+std::string later_item_html(const ShopItem& item, int n) {
+    const std::string pad(24, ' ');
+    const std::string anchor = "a1z10.3-b.w4011-16497524905." + std::to_string(n);
+    const std::string href = "//detail.tmall.com/item.htm?spm=" + anchor +
+                             ".7b3e412f1Ng2JT&amp;id=" + item.id +
+                             "&amp;rn=6e1c7b7add7e10ca2796a6803567e5c5&amp;abbucket=13";
+    const std::string gold =
+        "\" target=\"_blank\" data-gold-url=\"/inshopse\" data-gold-data=\"{&quot;gokey&quot;:"
+        "&quot;at_bucketid=inshop_b_alg:7960;&amp;srppage=1&quot;,&quot;bc_type&quot;:&quot;b&quot;"
+        " "
+        "}\" data-spm-wangpu-module-id=\"4011-16497524905\" data-spm-anchor-id=\"" +
+        anchor + "\">";
+    std::string s =
+        "<dl class=\"item \" data-id=\"" + item.id + "\">" + pad + "<dt class=\"photo\">" + pad +
+        "<a class=\"J_TGoldData\" atpanel=\"" + std::to_string(n) + "," + item.id +
+        ",50017505,711211186,shopsearch,1,shopcon," + "3021610629,,\" href=\"" + href + gold + pad +
+        "<img alt=\"" + item.title + "\" src=\"//img.alicdn.com/bao/uploaded/i3/" + item.id +
+        "_180x180.jpg\">" + pad + "</a>" + pad + "</dt>" + pad;
+    s += "<dd class=\"detail\">" + pad + "<a class=\"item-name J_TGoldData\" atpanel=\"" +
+         std::to_string(n) + "," + item.id +
+         ",50017505,,shopsearch,1,shopcon,3021610629,,\" href=\"" + href + gold + pad + item.title +
+         pad + "</a>" + pad + "<div class=\"attribute\">" + pad;
+    if (!item.no_price) {
+        s += "<div class=\"cprice-area\"><span class=\"symbol\"> &yen;</span><span "
+             "class=\"c-price\">" +
+             item.price + pad + "</span></div>" + pad;
+    }
+    s += "<div class=\"sale-area\">总销量：<span class=\"sale-num\">" + std::to_string(n * 7) +
+         "</span>" + pad + "</div>" + pad + "</div>" + pad + "</dd>" + pad + "</dl>" + pad;
+    return s;
+}
+
 std::string item_html(int layout, const ShopItem& item, int n) {
     const std::string spm = std::to_string(n);
     switch (layout) {
@@ -75,6 +110,8 @@ std::string item_html(int layout, const ShopItem& item, int n) {
                    std::string(kMallItemHost) + item.id + "&spm=a1z10." + spm +
                    "\" target=_blank>" + item.title + "</a>\n" + price_c(item, false) +
                    "  </dd>\n</dl>\n";
+        case 8:
+            return later_item_html(item, n);
         case 6:
             return "<div class=\"item\">\n  <div class=\"desc\"><a class=\"permalink\" href=\"" +
                    ordinary_link(item) + "\" target=\"_blank\">" + item.title + "</a></div>\n" +
@@ -164,6 +201,9 @@ std::string single_item_html(std::string_view id, ItemIdForm form, int title_for
             break;
         case ItemIdForm::BlankThenSingle:
             out += "  itemId:\"  \",\n  itemId:'" + v + "',\n";
+            break;
+        case ItemIdForm::Padded:
+            out += "        itemId           : '" + v + "',\n";
             break;
         default:
             break;

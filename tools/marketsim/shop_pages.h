@@ -31,7 +31,7 @@ enum class PageInfoForm {
 /// What one listing page shows.
 struct ListingPage {
     std::string shop_name;
-    int layout = 2;  ///< listing template 1 to 7
+    int layout = 2;  ///< listing template 1 to 7, or 8: the later (2018) form
     std::vector<ShopItem> items;
     std::string count;  ///< the item count shown ("" leaves the count line out)
     PageInfoForm info_form = PageInfoForm::Quoted;
@@ -53,6 +53,7 @@ enum class ItemIdForm {
     HiddenInput = 3,      ///< name="item_id" value="…"/>
     JsInput = 4,          ///< id="J_itemId" value='…'/>
     BlankThenSingle = 5,  ///< a blank itemId:"  ", then the id as itemId:'…',
+    Padded = 6,           ///< later pages: itemId           : '…',
 };
 
 /// A single item page as UTF-8 HTML: the id in one form, the title as "<title>" (title_form

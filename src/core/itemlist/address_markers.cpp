@@ -16,6 +16,11 @@ constexpr MarkerPair kItemIdMarkers[] = {
     {"item_id\" value=\"",  "\"/>"},
     {"J_itemId\" value='",  "'/>"},
 };
+// Later item pages pad their configuration keys with blanks: "itemId           : '…',".
+constexpr std::string_view kLaterItemIdPatterns[] = {
+    R"re(\bitemId\s*:\s*'(\d+)')re",
+    R"re(\bitemId\s*:\s*"(\d+)")re",
+};
 constexpr MarkerPair kTitleMarkers[] = {
     {"<title>",  "</title>"},
     {"<title >", "</title>"},
@@ -46,7 +51,8 @@ std::string ready_made_listing(std::string_view address, std::string_view host) 
 }  // namespace
 
 std::string find_item_id(std::string_view page) {
-    return text::first_text_between(page, kItemIdMarkers, text::FoundWhen::NotBlank);
+    std::string id = text::first_text_between(page, kItemIdMarkers, text::FoundWhen::NotBlank);
+    return id.empty() ? text::first_pattern_group(page, kLaterItemIdPatterns) : id;
 }
 
 std::string find_title(std::string_view page) {

@@ -9,7 +9,8 @@
 namespace tovrel::itemlist {
 
 /// The item id of an item page: the first id marker pair whose text is not blank after
-/// trimming, as found (untrimmed); "" when none is.
+/// trimming, as found (untrimmed); when none is, the digits of a later page's padded
+/// "itemId : '…'" entry; "" when there are none either.
 std::string find_item_id(std::string_view page);
 
 /// The title of an item page: "<title>" to "</title>", else "<title >" to "</title>".

@@ -37,6 +37,14 @@ constexpr ListTemplate kTemplates[] = {
      "<a class=permalink href=\"(.*?)\" target=_blank>(.*?)</a>",
      "<strong>(.*?) 元</strong>",
      1, IdRule::AfterIdUpToAmp, 2},
+    // Later shop pages give the name link more than one class ("item-name J_TGoldData"), keep
+    // the id among escaped query parameters ("&amp;id=…&amp;rn=…") and pad the name and the
+    // price with blanks; the blanks stay out of the groups. Tried only when no template above
+    // finds an item.
+    {"新天猫",
+     "<a class=\"item-name\\s[^\"]*\"[^>]*?\\shref=\"[^\"]*?[?&;]id=(\\d+)[^>]*>\\s*(.*?)\\s*</a>",
+     "<span class=\"c-price\">\\s*(.*?)\\s*</span>",
+     1, IdRule::Whole, 2},
 };
 // clang-format on
 

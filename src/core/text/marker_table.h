@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Ordered alternatives for one field: a table of marker pairs, tried in turn until one of them
-// cuts a text out.
+// cuts a text out, and a table of patterns for the pages whose markers are padded with blanks.
 
 namespace tovrel::text {
 
@@ -30,5 +30,14 @@ enum class FoundWhen {
 /// "" when no pair's does.
 std::string first_text_between(std::string_view text, std::span<const MarkerPair> pairs,
                                FoundWhen found = FoundWhen::NotEmpty);
+
+/// Group 1 of the first match of the first pattern (page pattern syntax: case ignored) whose
+/// group counts as found, as it matched; "" when no pattern's does.
+std::string first_pattern_group(std::string_view text, std::span<const std::string_view> patterns,
+                                FoundWhen found = FoundWhen::NotEmpty);
+
+/// text with every character that a page pattern reads as an operator escaped by a backslash,
+/// so that it matches itself.
+std::string pattern_literal(std::string_view text);
 
 }  // namespace tovrel::text

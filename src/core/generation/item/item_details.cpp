@@ -16,22 +16,15 @@ namespace tovrel::generation {
 namespace {
 
 // clang-format off
-// Where the location, price and stock stand: in the page for mall items, in the stock
-// service's answer (location, stock) and the page (price) for ordinary ones.
+// Where the location, price and stock stand for mall items (the page), and where an ordinary
+// item's location stands (the stock service's answer); the ordinary price and stock are read
+// by item_page_fields and item_sku.
 constexpr text::MarkerPair kMallLocation   = {"region#引号 value=#引号", "#引号"};
 constexpr text::MarkerPair kMallPrice      = {"reservePrice#引号:#引号", "#引号"};
 constexpr text::MarkerPair kMallNum        = {"quantity#引号:", ","};
 constexpr text::MarkerPair kSibLocations[] = {{"sendCity#引号:#引号", "#引号"},
                                               {"location:'", "'"}};
-constexpr text::MarkerPair kOrdinaryPrice  = {"current_price#引号 value= #引号", "#引号"};
-constexpr text::MarkerPair kSibNum         = {"stock#引号:        #引号", "#引号"};
 // clang-format on
-
-// The stock service escapes every non-ASCII character ("\u5E7F\u4E1C"); a value is read before
-// it is split by bytes or written into the package.
-std::string json_value(std::string_view json, const text::MarkerPair& markers) {
-    return text::json_unescape(text::text_between(json, markers));
-}
 
 void set_defaults(ItemRecord& record) {
     const ItemRecord fresh;
@@ -73,8 +66,8 @@ bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecor
     record.skuProps = ordinary_sku_props(skus, sib);
     // An escape never reads back as nothing, so the first text found is the one to read.
     set_location(record, text::json_unescape(text::first_text_between(sib, kSibLocations)));
-    record.price = text::text_between(item.page, kOrdinaryPrice);
-    record.num = json_value(sib, kSibNum);
+    record.price = ordinary_item_price(item.page);
+    record.num = sib_item_stock(sib);
     return true;
 }
 

@@ -17,6 +17,12 @@ constexpr text::MarkerPair kTitleMarkers[] = {
     {"title#引号:#引号", "#引号",           5000},
 };
 
+// Later ordinary pages drop the hidden price field and show the price only in the price box.
+constexpr text::MarkerPair kOrdinaryPriceMarkers[] = {
+    {"current_price#引号 value= #引号", "#引号", 1},
+    {"<em class=#引号tb-rmb-num#引号>", "</em>", 1},
+};
+
 constexpr text::MarkerPair kCategoryMarkers[] = {
     {"item%5f",          "&",     1},
     {"data-catid=#引号", "#引号", 1},
@@ -66,6 +72,10 @@ std::string decode_title_entities(std::string title) {
 
 std::string item_title(std::string_view page) {
     return decode_title_entities(text::first_text_between(page, kTitleMarkers));
+}
+
+std::string ordinary_item_price(std::string_view page) {
+    return text::first_text_between(page, kOrdinaryPriceMarkers);
 }
 
 std::string item_category_id(std::string_view page) {

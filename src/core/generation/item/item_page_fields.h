@@ -23,6 +23,10 @@ std::string decode_title_entities(std::string title);
 /// GBK byte 5000; entities decoded. "" when neither is there.
 std::string item_title(std::string_view page);
 
+/// The price of an ordinary page: the hidden current_price field's value; on later pages,
+/// which lack that field, the price box's number. "" when neither is there.
+std::string ordinary_item_price(std::string_view page);
+
 /// The leaf category id: after "item%5f" up to "&", else the data-catid attribute.
 std::string item_category_id(std::string_view page);
 

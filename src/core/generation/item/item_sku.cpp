@@ -1,6 +1,7 @@
 #include "core/generation/item/item_sku.h"
 
 #include "core/text/json_unescape.h"
+#include "core/text/marker_table.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_matcher.h"
 #include "core/text/pattern_search.h"
@@ -16,13 +17,33 @@ constexpr std::string_view kMallSkuPattern =
     R"re(";([^"\n]*?);":{.*?"price":"(.*?)","priceCent":.*?,"skuId":.*?,"stock":(.*?)})re";
 constexpr std::string_view kNegativePairPattern = R"re(-\d*?:-\d*?;)re";
 
-// Two generations of the ordinary page's SKU map: the older one spread over lines with blanks
-// around the colons, the newer one on one line.
+// Generations of the ordinary page's SKU map, tried in turn: the older one spread over lines
+// with blanks around the colons, the newer one on one line, and the later pages' one-line map
+// that opens each SKU with its oversold flag.
 constexpr std::string_view kOrdinarySkuPatterns[] = {
     R"re(";([^"\n]*?);":\s*?{\s*?"skuId" : ".*?",\s*?"oversold":\s*?"false"\s*?,\s*?"price" : "(.*?)",\s*?"stock" :\s*?".*?"\s*?\s*?})re",
     R"re(";([^"\n]*?);":{"price":"(.*?)","skuId":")re",
+    R"re(";([^"\n]*?);":{"oversold":(?:true|false),"price":"(.*?)","skuId":")re",
 };
+
+// Later pages name their stock address in a configuration object whose keys are padded with
+// blanks; only its path and query are taken, the host stays the stock service's own.
+constexpr std::string_view kLaterSibPathPatterns[] = {
+    R"re(wholeSibUrl\s*:\s*'//[^/'\s]*(/[^'\s]*)')re",
+};
+
+// The later stock answer is one line of JSON: each SKU keyed by ";pid:vid;" with its stock a
+// bare number inside the SKU's braces.
+constexpr std::string_view kLaterSkuStockOpen = R"re(";)re";
+constexpr std::string_view kLaterSkuStockClose = R"re(;":\{[^{}]*?"stock":"?(\d+))re";
 // clang-format on
+
+// The item's stock: padded in the spread-out answer, a bare number next to its stock type in
+// the later one-line answer.
+constexpr text::MarkerPair kSibStockMarker = {"stock#引号:        #引号", "#引号", 1};
+constexpr std::string_view kLaterSibStockPatterns[] = {
+    R"re("stock":(\d+),"stockType")re",
+};
 
 constexpr std::string_view kSibUrlMarker = "wholeSibUrl#引号:#引号";
 constexpr std::string_view kSibPath = "/json/sib.htm";
@@ -69,11 +90,13 @@ std::vector<PageSku> ordinary_page_skus(std::string_view page) {
 
 std::string sib_address(std::string_view page, std::string_view sku_skip_host) {
     std::string address = text::TextBetween(page, kSibUrlMarker, "#引号");
-    if (address.empty()) {
-        address = "//" + std::string(sku_skip_host) + std::string(kSibPath) +
-                  text::TextBetween(page, kSibUrlMarker, "'");
-    }
-    return address;
+    if (!address.empty())
+        return address;
+    const std::string query = text::TextBetween(page, kSibUrlMarker, "'");
+    const std::string later_path =
+        query.empty() ? text::first_pattern_group(page, kLaterSibPathPatterns) : std::string();
+    return "//" + std::string(sku_skip_host) +
+           (later_path.empty() ? std::string(kSibPath) + query : later_path);
 }
 
 std::string sib_header_text(const web::Endpoints& endpoints, std::string_view item_id) {
@@ -96,10 +119,20 @@ std::string sib_header_text(const web::Endpoints& endpoints, std::string_view it
     return out;
 }
 
+std::string sib_item_stock(std::string_view sib) {
+    // The service escapes every non-ASCII character; the value is read before it is written.
+    std::string stock = text::json_unescape(text::text_between(sib, kSibStockMarker));
+    return stock.empty() ? text::first_pattern_group(sib, kLaterSibStockPatterns) : stock;
+}
+
 std::string sib_sku_stock(std::string_view sib, std::string_view key) {
     text::PatternMatcher matcher;
     matcher.create(stock_pattern(key));
-    matcher.search(sib);
+    if (matcher.search(sib) == 0) {
+        matcher.create(std::string(kLaterSkuStockOpen) + text::pattern_literal(key) +
+                       std::string(kLaterSkuStockClose));
+        matcher.search(sib);
+    }
     return text::json_unescape(matcher.sub_match(1, 1));
 }
 

@@ -217,6 +217,34 @@ TEST_F(ItemDetailsSimTest, ATimedOutItemSourceGivesNoPageAndFailsAsTimedOut) {
     EXPECT_EQ(item_failure_of(page, answered, true), ItemFailure::None);
 }
 
+// Pages and stock answers of the later form give every field the classic ones give.
+TEST_F(ItemDetailsSimTest, LaterPagesGiveTheFieldsOfTheClassicOnes) {
+    test::WebSim later;
+    ASSERT_TRUE(later.started());
+    marketsim::add_item_routes(later.server, marketsim::PageGeneration::Later);
+    const shell::Credential c = credential("99");
+    int ordinary = 0;
+    for (const Expected& e : kExpected) {
+        SCOPED_TRACE(e.id);
+        ItemRecord record;
+        const ItemJob job{e.id, 2, 1, 5, &c, control, later.context(), ActivityLog(later.ui)};
+        const ItemContext item = AcquireItemDetails(job, record);
+        expect_fields(e, record, item);
+        if (!e.mall) {
+            ++ordinary;
+            // Truly the later form: none of the classic markers for price, SKUs and stock.
+            EXPECT_EQ(item.page.find("current_price"), std::string::npos);
+            EXPECT_EQ(item.page.find("\"skuId\" : "), std::string::npos);
+            EXPECT_EQ(item.page.find("{\"price\":"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(ordinary, 3);
+    const auto requests = later.server.requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const marketsim::Request& r) {
+        return r.path == marketsim::kSibServicePath;
+    }));
+}
+
 TEST_F(ItemDetailsSimTest, AHaltedRunStopsBeforeTheNextRequest) {
     control.halt();
     sim.server.clear_requests();
@@ -245,11 +273,14 @@ TEST_F(ItemDetailsSimTest, RealPagesGiveWhatTheyHoldAndNothingBreaks) {
             const auto it = pages.find(id);
             res.set_text(it == pages.end() ? "" : it->second, "text/html; charset=gbk");
         });
+    // The stock answer comes back at the default address and at the one a page names.
     const std::string sib = text::Utf8ToGbk(test::read_fixture("realpages/sib-answer-1.json"));
-    sim.server.on_get(
-        std::string(marketsim::kSibDefaultPath),
-        [sib](const marketsim::Request&, marketsim::Response& res) { res.set_text(sib); },
-        marketsim::PathMatch::Exact, marketsim::Schemes::Https);
+    for (std::string_view path : {marketsim::kSibDefaultPath, marketsim::kSibServicePath}) {
+        sim.server.on_get(
+            std::string(path),
+            [sib](const marketsim::Request&, marketsim::Response& res) { res.set_text(sib); },
+            marketsim::PathMatch::Exact, marketsim::Schemes::Https);
+    }
     const std::string wdetail = test::read_fixture("realpages/mobile-wdetail5-data-2016.json");
     sim.server.on_get(std::string(marketsim::kMobileDetailPath),
                       [wdetail](const marketsim::Request&, marketsim::Response& res) {
@@ -272,6 +303,19 @@ TEST_F(ItemDetailsSimTest, RealPagesGiveWhatTheyHoldAndNothingBreaks) {
     // The real stock answer writes its city as JSON escapes ("\u5E7F\u4E1C\u6C55\u5934").
     EXPECT_EQ(ordinary.location_state, "广东");
     EXPECT_EQ(ordinary.location_city, "汕头");
+    // A later page: price from the price box, the SKU map of one line, the stock from the
+    // later answer (which lists no SKUs, so their stocks stay empty), asked at the page's own
+    // stock address on the stock service's host.
+    EXPECT_EQ(ordinary.price, "75.00");
+    EXPECT_EQ(ordinary.num, "744");
+    EXPECT_EQ(ordinary.skuProps,
+              "75.00:::1627207:60091;75.00:::1627207:43327;75.00:::1627207:3271219;"
+              "75.00:::1627207:28341;75.00:::1627207:28326;75.00:::1627207:28324;"
+              "75.00:::1627207:107121;");
+    const auto requests = sim.server.requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const marketsim::Request& r) {
+        return r.path == marketsim::kSibServicePath && r.param("itemId") == "45383717461";
+    }));
 
     const ItemRecord& mall = records["2"];
     EXPECT_TRUE(items["2"].mall);

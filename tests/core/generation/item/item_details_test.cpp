@@ -132,9 +132,10 @@ TEST(ItemDetailsTest, OrdinarySkusFromEitherLayout) {
         {"one-line layout when the spread one finds nothing",
          R"x({"skuMap":{";1627207:28320;":{"price":"59.00","skuId":"1","stock":"3"},";1627207:28326;":{"price":"61.00","skuId":"2"}}})x",
          {{"1627207:28320", "59.00"}, {"1627207:28326", "61.00"}}},
-        {"the 2017 layout matches neither",
+        {"the later layout when neither finds anything",
          R"x(skuMap : {";1627207:107121;":{"oversold":false,"price":"75.00","skuId":"3","stock":"2"}})x",
-         {}},
+         {{"1627207:107121", "75.00"}}},
+        {"no layout at all", "skuMap : {}", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,8 +151,9 @@ TEST(ItemDetailsTest, OrdinarySkusFromEitherLayout) {
 TEST(ItemDetailsTest, TheStockServiceAddressAndItsHeaders) {
     EXPECT_EQ(sib_address(R"(x "wholeSibUrl":"//s.example/sib.htm?itemId=1&m=a" y)", "skip:1"),
               "//s.example/sib.htm?itemId=1&m=a");
-    EXPECT_EQ(sib_address("wholeSibUrl      : '//s.example/sib.htm',", "skip:1"),
-              "//skip:1/json/sib.htm");
+    // A later page's padded address: its path and query, on the stock service's host.
+    EXPECT_EQ(sib_address("wholeSibUrl      : '//s.example/sib.htm?itemId=1',", "skip:1"),
+              "//skip:1/sib.htm?itemId=1");
 
     web::Endpoints endpoints;
     endpoints.MarketItemHost = "item.example:81";
