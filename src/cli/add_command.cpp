@@ -23,7 +23,9 @@ namespace {
 constexpr std::string_view kModeOption = "--mode";
 constexpr std::string_view kListFileOption = "--list-file";
 constexpr std::string_view kPagesOption = "--pages";
-constexpr std::array<std::string_view, 3> kOptions = {kModeOption, kListFileOption, kPagesOption};
+constexpr std::string_view kDuplicatesOption = "--duplicates";
+constexpr std::array<std::string_view, 4> kOptions = {kModeOption, kListFileOption, kPagesOption,
+                                                      kDuplicatesOption};
 
 struct ModeName {
     std::string_view name;
@@ -46,16 +48,28 @@ std::optional<shell::CollectMode> mode_named(std::string_view name) {
     return std::nullopt;
 }
 
+// "--duplicates skip" leaves out items the list holds already; "keep" (the default) adds them.
+std::optional<bool> skips_duplicates(const ParsedArguments& parsed) {
+    const std::string value = parsed.option(kDuplicatesOption).value_or("keep");
+    if (value == "skip")
+        return true;
+    if (value == "keep")
+        return false;
+    return std::nullopt;
+}
+
 // Each added row as the file now holds it, then the counts.
-void report_added_rows(const itemlist::ItemList& list, std::size_t first,
+void report_added_rows(const itemlist::ItemList& list, std::size_t first, std::size_t skipped,
                        const std::filesystem::path& file, CliUi& ui) {
     const auto rows = list.rows();
     for (std::size_t i = first; i < rows.size(); ++i) {
         const itemlist::ItemRow shown = itemlist::list_file_fields(rows[i]);
         ui.say("added " + shown.id + " " + shown.title);
     }
-    ui.say(counted(rows.size() - first, "row", "rows") + " added; " + file.string() + " holds " +
-           counted(rows.size(), "row", "rows"));
+    std::string line = counted(rows.size() - first, "row", "rows") + " added; ";
+    if (skipped > 0)
+        line += counted(skipped, "duplicate", "duplicates") + " skipped; ";
+    ui.say(line + file.string() + " holds " + counted(rows.size(), "row", "rows"));
 }
 
 }  // namespace
@@ -88,6 +102,9 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
         if (!pages)
             return usage_error(context.env.err, "--pages must be FIRST-LAST", self);
     }
+    const auto skip_duplicates = skips_duplicates(*parsed);
+    if (!skip_duplicates)
+        return usage_error(context.env.err, "--duplicates must be skip or keep", self);
     const std::filesystem::path list_file = *list_option;
     const std::string& address = parsed->positional.front();
 
@@ -109,19 +126,25 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     itemlist::ListingState state;
     const itemlist::ListingContext listing{
         web::WebContext{session.app().cookies(), session.app().endpoints(), ui, nullptr}, list,
-        state};
+        state, *skip_duplicates};
     const std::size_t before = list.size();
     itemlist::AnalyseAddress(listing, *mode, address, pages);
     session.app().cookies().flush();
     // Why nothing was found is already in the log or a message.
-    if (list.size() <= before)
+    if (list.size() <= before) {
+        if (state.skipped_duplicates > 0) {
+            session.ui().say("0 rows added; " +
+                             counted(state.skipped_duplicates, "duplicate", "duplicates") +
+                             " skipped; " + list_file.string() + " unchanged");
+        }
         return kExitNotDone;
+    }
 
     // The file is rewritten only when something was added, so an add that found nothing never
     // touches it.
     if (!write_list_file_back(list, list_file, imported, session.ui()))
         return kExitNotDone;
-    report_added_rows(list, before, list_file, session.ui());
+    report_added_rows(list, before, state.skipped_duplicates, list_file, session.ui());
     return kExitDone;
 }
 

@@ -12,13 +12,18 @@ constexpr std::string_view kGlobalSynopsis = "[--home DIR]";
 
 // clang-format off
 constexpr Command kCommands[] = {
-    {"add", "--mode item|list|shop --list-file FILE [--pages FIRST-LAST] ADDRESS",
+    {"add", "--mode item|list|shop --list-file FILE [--pages FIRST-LAST] "
+            "[--duplicates skip|keep] ADDRESS",
      "Loads FILE (list-file format) when it exists, analyses ADDRESS in that collection mode\n"
      "(listing pages included), writes the list back to FILE and prints the rows it added.\n"
      "--pages reads only those pages of any listing (same checks as the page-range dialog);\n"
      "without it a listing of more than 35 pages asks on a terminal and fails with the dialog's\n"
      "message elsewhere. Lines of FILE that cannot be read are appended to FILE.unread before\n"
-     "FILE is written. Exit 0 when at least one row was added, 1 when none.",
+     "FILE is written. Exit 0 when at least one row was added, 1 when none.\n"
+     "In item mode ADDRESS may also be a mobile item page, a short link (followed to its item),\n"
+     "the text a phone shares (the link inside is used) or a bare item id.\n"
+     "--duplicates skip leaves out items whose id FILE already holds and says how many;\n"
+     "keep (the default) adds them again.",
      &RunAddCommand},
     {"generate", "--list-file FILE [--out PATH]",
      "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"

@@ -1,6 +1,7 @@
 #include "gui/collect_page.h"
 #include "gui/login_entry.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -202,6 +203,11 @@ QWidget* CollectPage::build_count_row() {
     set_form_name(m_count, QStringLiteral("透明标签4"));
     m_count->setMinimumWidth(40);
     layout->addWidget(m_count);
+    // Off at the start: the list takes the same item twice unless the seller asks otherwise.
+    m_skip_duplicates = new QCheckBox(QStringLiteral("跳过重复宝贝"), row);
+    set_form_name(m_skip_duplicates, QStringLiteral("跳过重复选择框"), m_skip_duplicates->text());
+    m_skip_duplicates->setToolTip(QStringLiteral("添加到列表时，跳过ID已在列表中的宝贝"));
+    layout->addWidget(m_skip_duplicates);
     m_progress = new QProgressBar(row);
     set_form_name(m_progress, QStringLiteral("进度条"), QStringLiteral("生成进度"));
     m_progress->setFixedHeight(16);
@@ -224,7 +230,7 @@ void CollectPage::set_address_caption(const QString& caption) {
 }
 
 void CollectPage::analyse_address() {
-    m_add->start(m_mode, m_address->text());
+    m_add->start(m_mode, m_address->text(), m_skip_duplicates->isChecked());
 }
 
 void CollectPage::update_controls() {

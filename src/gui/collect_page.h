@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "gui/control_states.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -72,6 +73,7 @@ private:
     ItemListModel* m_model = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
+    QCheckBox* m_skip_duplicates = nullptr;
     QPushButton* m_pause = nullptr;
     QPushButton* m_stop = nullptr;
     ActivityLogView* m_log = nullptr;

@@ -170,5 +170,47 @@ TEST_F(CliAddTest, AsksOnATerminalUntilARangePasses) {
     EXPECT_EQ(run_with_terminal(add_args("shop", shop("p50")), &ended).code, kExitNotDone);
 }
 
+TEST_F(CliAddTest, SharedTextAndBareIdsAddTheItem) {
+    const std::string host = "127.0.0.1:" + std::to_string(server.http_port());
+    const std::string shared =
+        "【淘宝】http://" + host + "/h.SimPage1?tk=Zx9 CZ0001 「宝贝标题」 点击链接直接打开";
+    EXPECT_EQ(run(add_args("item", shared)).code, kExitDone);
+    const Result r = run(add_args("item", "530000000702"));
+    EXPECT_EQ(r.code, kExitDone) << r.err;
+    EXPECT_NE(r.out.find("added 530000000702 单品测试宝贝 530000000702\n"), std::string::npos);
+    const std::vector<itemlist::ItemRow> expected = {
+        {"单品测试宝贝 530000000701", "", "http://" + host + "/item.htm?id=530000000701",
+         "530000000701"},
+        {"单品测试宝贝 530000000702", "", "http://" + host + "/item.htm?id=530000000702",
+         "530000000702"},
+    };
+    EXPECT_EQ(list_rows(), expected);
+}
+
+TEST_F(CliAddTest, DuplicatesAreSkippedWhenAsked) {
+    const std::string file = list_file.string();
+    ASSERT_EQ(run(add_args("shop", shop("p3"), {"--pages", "1-2"})).code, kExitDone);
+
+    Result r = run(add_args("shop", shop("p3"), {"--duplicates", "skip"}));
+    EXPECT_EQ(r.code, kExitDone) << r.err;
+    EXPECT_NE(r.out.find("  已跳过 2 个列表中已有的重复宝贝！\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 row added; 2 duplicates skipped; " + file + " holds 3 rows\n"),
+              std::string::npos)
+        << r.out;
+
+    r = run(add_args("item", "620000003002", {"--duplicates", "skip"}));
+    EXPECT_EQ(r.code, kExitNotDone);
+    EXPECT_NE(r.out.find("0 rows added; 1 duplicate skipped; " + file + " unchanged\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(list_rows().size(), 3u);
+
+    // Keep, the default, adds the same item again.
+    EXPECT_EQ(run(add_args("item", "620000003002", {"--duplicates", "keep"})).code, kExitDone);
+    EXPECT_EQ(run(add_args("item", "620000003002")).code, kExitDone);
+    EXPECT_EQ(list_rows().size(), 5u);
+    EXPECT_EQ(run(add_args("item", "620000003002", {"--duplicates", "no"})).code, kExitUsage);
+}
+
 }  // namespace
 }  // namespace tovrel::cli

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,6 +134,33 @@ private slots:
         QVERIFY(script.executed.empty());
         QCOMPARE(model()->rowCount(), 35);
         QCOMPARE(count(), QStringLiteral("35"));
+    }
+
+    // The box "跳过重复宝贝" starts cleared; ticked, an item whose id is listed already stays
+    // out and the log says so. A bare id is read like the item's address.
+    void skippingDuplicates() {
+        auto* skip = m_sim->find<QCheckBox>(text(u"跳过重复选择框"));
+        QVERIFY(skip != nullptr);
+        QCOMPARE(skip->accessibleDescription(), text(u"跳过重复选择框"));
+        QCOMPARE(skip->text(), text(u"跳过重复宝贝"));
+        QVERIFY(!skip->isChecked());
+        add(m_sim->single_item("610000000321"));
+        QTRY_COMPARE_WITH_TIMEOUT(model()->rowCount(), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"添加到列表")), kWaitMs);
+
+        skip->setChecked(true);
+        add("610000000321");
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains(text(u"  已跳过 1 个列表中已有的重复宝贝！")),
+                                 kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"添加到列表")), kWaitMs);
+        QCOMPARE(model()->rowCount(), 1);
+
+        skip->setChecked(false);
+        add("610000000321");
+        QTRY_COMPARE_WITH_TIMEOUT(model()->rowCount(), 2, kWaitMs);
+        QCOMPARE(model()->row(1).id, std::string("610000000321"));
+        QVERIFY(model()->row(1).address.ends_with("/item.htm?id=610000000321"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"添加到列表")), kWaitMs);
     }
 
 private:

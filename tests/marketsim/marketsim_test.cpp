@@ -428,6 +428,9 @@ TEST_F(MarketsimTest, EndpointsFilePointsAtTheServer) {
         "CategoryService=" +
         h +
         "\n"
+        "ShortLinkHost=" +
+        h +
+        "\n"
         "[TLS]\n"
         "CaBundle=" +
         ca_file +

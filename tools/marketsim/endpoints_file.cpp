@@ -29,6 +29,7 @@ const EndpointKey kEndpointKeys[] = {
     {"MakerService",     Form::HttpHost},
     {"ItemGetService",   Form::HttpHost},
     {"CategoryService",  Form::HttpHost},
+    {"ShortLinkHost",    Form::HttpHost},
 };
 // clang-format on
 

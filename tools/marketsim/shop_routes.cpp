@@ -5,6 +5,7 @@
 #include "marketsim/server.h"
 #include "marketsim/shop_catalog.h"
 #include "marketsim/shop_pages.h"
+#include "marketsim/short_link_routes.h"
 
 namespace tovrel::marketsim {
 namespace {
@@ -79,6 +80,10 @@ void add_shop_routes(Server& server) {
             PathMatch::Prefix, Schemes::Https);
     }
     server.on_get(std::string(kSingleItemPath), answer_single_item);
+    // The list's own address of an item ("http://" + item host + "/item.htm?id=" + id) opens
+    // the same page, so an item added by its id, a mobile page or a short link can be read.
+    server.on_get(std::string(kItemPagePath), answer_single_item);
+    add_short_link_routes(server);
 }
 
 std::string shop_host(const Server& server, std::string_view label) {

@@ -1,14 +1,17 @@
 #include "core/itemlist/address_analysis.h"
 
 #include <string>
+#include <utility>
 
 #include "core/activity_log.h"
 #include "core/itemlist/address_markers.h"
+#include "core/itemlist/item_link.h"
 #include "core/itemlist/item_list_log.h"
 #include "core/itemlist/listing_reader.h"
 #include "core/itemlist/listing_texts.h"
 #include "core/itemlist/page_range.h"
 #include "core/itemlist/shop_page_text.h"
+#include "core/itemlist/short_link.h"
 #include "core/text/markers.h"
 
 namespace tovrel::itemlist {
@@ -17,16 +20,37 @@ namespace {
 // The listing reader always runs as thread 1 when address analysis starts it.
 constexpr int kReaderThread = 1;
 
-AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view address) {
+// The address to fetch for a text pasted in "单品": the text as typed, or the list's own address
+// of the item that a mobile page, a short link or a bare id names; "" when a short link leads
+// to no item page.
+std::string item_page_address(const ListingContext& ctx, std::string_view typed) {
+    ItemLink link = read_item_link(typed, ctx.web.endpoints);
+    switch (link.kind) {
+        case ItemLinkKind::AsTyped:
+            break;
+        case ItemLinkKind::ItemId:
+            return listed_item_address(ctx.web.endpoints, link.text);
+        case ItemLinkKind::ShortLink: {
+            const std::string id = follow_short_link(ctx.web, link.text);
+            return id.empty() ? std::string() : listed_item_address(ctx.web.endpoints, id);
+        }
+    }
+    return std::move(link.text);
+}
+
+AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view typed) {
     const ActivityLog log(ctx.web.ui);
-    const std::string page = fetch_shop_page_text(ctx.web, address);
+    std::string address = item_page_address(ctx, typed);
+    const std::string page =
+        address.empty() ? std::string() : fetch_shop_page_text(ctx.web, address);
     std::string id = find_item_id(page);
     std::string title = id.empty() ? std::string() : find_title(page);
     if (id.empty() || text::trim(title).empty()) {
         log.write(ItemListLog::WrongItemAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    ctx.list.add({std::move(title), "", std::string(address), std::move(id)});
+    if (!add_item_row(ctx, {std::move(title), "", std::move(address), std::move(id)}))
+        return AnalysisOutcome::AlreadyListed;
     return AnalysisOutcome::ItemAdded;
 }
 
@@ -118,6 +142,19 @@ AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view add
     return read_listing(ctx, shell::CollectMode::List, page, ItemListLog::CategoryEmpty, chosen);
 }
 
+AnalysisOutcome analyse(const ListingContext& ctx, shell::CollectMode mode,
+                        std::string_view address, const std::optional<PageRange>& chosen) {
+    switch (mode) {
+        case shell::CollectMode::Item:
+            return analyse_item(ctx, address);
+        case shell::CollectMode::Shop:
+            return analyse_shop(ctx, address, chosen);
+        case shell::CollectMode::List:
+            return analyse_category(ctx, address, chosen);
+    }
+    return AnalysisOutcome::Blank;
+}
+
 }  // namespace
 
 AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
@@ -127,15 +164,12 @@ AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mod
         return AnalysisOutcome::Blank;
     ctx.state.SearchBase.clear();
     ctx.state.SearchKind = 0;
-    switch (mode) {
-        case shell::CollectMode::Item:
-            return analyse_item(ctx, address);
-        case shell::CollectMode::Shop:
-            return analyse_shop(ctx, address, chosen_pages);
-        case shell::CollectMode::List:
-            return analyse_category(ctx, address, chosen_pages);
-    }
-    return AnalysisOutcome::Blank;
+    ctx.state.skipped_duplicates = 0;
+    const AnalysisOutcome outcome = analyse(ctx, mode, address, chosen_pages);
+    if (ctx.state.skipped_duplicates > 0)
+        ActivityLog(ctx.web.ui)
+            .write(ItemListLog::DuplicatesSkipped, {ctx.state.skipped_duplicates});
+    return outcome;
 }
 
 }  // namespace tovrel::itemlist

@@ -11,12 +11,13 @@ namespace tovrel::itemlist {
 
 /// How an analysis ended.
 enum class AnalysisOutcome {
-    Blank,         ///< the address was blank: nothing was done, nothing logged
-    ItemAdded,     ///< "单品": one row was added
-    WrongAddress,  ///< no item, shop or category recognised, or the first page was empty
-    NoItems,       ///< the listing names no page total
-    NoPageRange,   ///< the listing got no acceptable page range; nothing was read
-    ListingRead,   ///< the listing pages were read (rows may or may not have been found)
+    Blank,          ///< the address was blank: nothing was done, nothing logged
+    ItemAdded,      ///< "单品": one row was added
+    AlreadyListed,  ///< "单品": the item's id was listed already and duplicates are skipped
+    WrongAddress,   ///< no item, shop or category recognised, or the first page was empty
+    NoItems,        ///< the listing names no page total
+    NoPageRange,    ///< the listing got no acceptable page range; nothing was read
+    ListingRead,    ///< the listing pages were read (rows may or may not have been found)
 };
 
 /// The click on "添加到列表": analyses the address as an item page ("单品"), a shop's home page
@@ -26,6 +27,11 @@ enum class AnalysisOutcome {
 /// applies to a listing of any length and takes the question's place: it passes the same
 /// checks, and one that fails them shows the question's message for it (caption
 /// "待列出宝贝数量太多！") and reads nothing.
+///
+/// Besides an item page address, "单品" takes a mobile item page, a short link (followed to its
+/// item), shared text with a link inside and a bare item id; these are added under the list's
+/// own item address. With ctx.skip_listed_ids, items whose id is listed already are left out and
+/// their number is logged once at the end.
 AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
                                std::string_view address,
                                const std::optional<PageRange>& chosen_pages = std::nullopt);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text/markers.h"
+
 namespace tovrel::itemlist {
 
 void ItemList::add(ItemRow row) {
@@ -11,6 +13,21 @@ void ItemList::add(ItemRow row) {
         m_entries.push_back({std::move(row), false});
     }
     notify(ItemListChange::Rows);
+}
+
+bool ItemList::add_unless_listed(ItemRow row) {
+    {
+        std::lock_guard lock(m_mutex);
+        const std::string_view id = text::trim(row.id);
+        const bool listed = std::any_of(m_entries.begin(), m_entries.end(), [id](const Entry& e) {
+            return text::trim(e.row.id) == id;
+        });
+        if (listed)
+            return false;
+        m_entries.push_back({std::move(row), false});
+    }
+    notify(ItemListChange::Rows);
+    return true;
 }
 
 void ItemList::replace_all(std::vector<ItemRow> rows) {

@@ -38,6 +38,9 @@ public:
 
     /// Appends a row, not selected.
     void add(ItemRow row);
+    /// Appends a row, not selected, unless a row with the same ID (blanks around it aside) is
+    /// in the list already. True when it was appended.
+    bool add_unless_listed(ItemRow row);
     /// Replaces every row with the given ones (none selected), as one change.
     void replace_all(std::vector<ItemRow> rows);
     /// Removes every row.

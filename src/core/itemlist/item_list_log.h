@@ -22,6 +22,7 @@ enum class ItemListLog {
     PageRead,              ///< reader thread, rows in the list now
     ListingDone,           ///< rows in the list after the last page
     UnreadLines,           ///< lines of an imported list file that were skipped
+    DuplicatesSkipped,     ///< items an add left out because the list held their ids already
 };
 
 // clang-format off
@@ -38,6 +39,7 @@ inline constexpr LogTemplate<ItemListLog> kItemListLog[] = {
     {ItemListLog::PageRead,             2, "  线程：{1}  读取成功，成功提取了：  {2}  个宝贝"},
     {ItemListLog::ListingDone,          1, "  宝贝下载完成 【共提取了：  {1}  个宝贝】"},
     {ItemListLog::UnreadLines,          1, "  宝贝列表文件中有 {1} 行无法读取，已跳过！"},
+    {ItemListLog::DuplicatesSkipped,    1, "  已跳过 {1} 个列表中已有的重复宝贝！"},
 };
 // clang-format on
 static_assert(kinds_in_order(kItemListLog));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/activity_log.h"
+#include "core/itemlist/item_link.h"
 #include "core/itemlist/item_list_log.h"
 #include "core/itemlist/listing_templates.h"
 #include "core/itemlist/shop_page_text.h"
@@ -19,7 +20,7 @@ bool cancelled(const ListingContext& ctx) {
 void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number) {
     const ActivityLog log(ctx.web.ui);
     ListingState& state = ctx.state;
-    const std::string item_address = "http://" + ctx.web.endpoints.MarketItemHost + "/item.htm?id=";
+    const std::string item_address = listed_item_address(ctx.web.endpoints, "");
     while (state.PageNext < state.PageCount && !cancelled(ctx)) {
         state.PageNext += 1;
         const int k = state.PageNext;
@@ -37,8 +38,8 @@ void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int th
             if (item.id.empty())
                 continue;
             std::string address = item_address + item.id;
-            ctx.list.add({std::move(item.title), std::move(item.price), std::move(address),
-                          std::move(item.id)});
+            add_item_row(ctx, {std::move(item.title), std::move(item.price), std::move(address),
+                               std::move(item.id)});
         }
         log.write(ItemListLog::PageRead, {thread_number, ctx.list.size()});
         if (state.PageNext == state.PageCount)

@@ -1,5 +1,7 @@
 #include "core/itemlist/listing_state.h"
 
+#include <utility>
+
 namespace tovrel::itemlist {
 namespace {
 
@@ -29,6 +31,17 @@ std::string listing_page_address(shell::CollectMode mode, const ListingState& st
         default:
             return {};
     }
+}
+
+bool add_item_row(const ListingContext& ctx, ItemRow row) {
+    if (!ctx.skip_listed_ids) {
+        ctx.list.add(std::move(row));
+        return true;
+    }
+    if (ctx.list.add_unless_listed(std::move(row)))
+        return true;
+    ++ctx.state.skipped_duplicates;
+    return false;
 }
 
 }  // namespace tovrel::itemlist

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/itemlist/item_list.h"
@@ -16,6 +17,8 @@ struct ListingState {
     std::string SearchBase;  ///< kinds 1 and 2 the category id; kind 3 the listing address
     int PageCount = 0;       ///< the number of the last listing page to read
     int PageNext = 0;        ///< pages already read; the reader goes on with PageNext + 1
+    /// Items the current analysis left out because the list held their id already.
+    std::size_t skipped_duplicates = 0;
 };
 
 /// What address analysis and the listing reader work on.
@@ -23,7 +26,13 @@ struct ListingContext {
     web::WebContext web;  ///< requests and their cancel token, the front end (log, page range)
     ItemList& list;
     ListingState& state;
+    /// Leave out items whose id the list holds already. Off, the same item may be listed twice.
+    bool skip_listed_ids = false;
 };
+
+/// Adds an item's row to the list; with skip_listed_ids, only when its id is not listed yet,
+/// counting it in state.skipped_duplicates otherwise. True when the row was added.
+bool add_item_row(const ListingContext& ctx, ItemRow row);
 
 /// Pages above this many are read only after the page-range question.
 inline constexpr int kPageLimit = 35;

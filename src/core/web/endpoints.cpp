@@ -20,6 +20,7 @@ struct EndpointKey {
 constexpr EndpointKey kEndpointKeys[] = {
     {"ENDPOINTS", "MarketItemHost",   &Endpoints::MarketItemHost},
     {"ENDPOINTS", "MallItemHost",     &Endpoints::MallItemHost},
+    {"ENDPOINTS", "ShortLinkHost",    &Endpoints::ShortLinkHost},
     {"ENDPOINTS", "MobileDetailHost", &Endpoints::MobileDetailHost},
     {"ENDPOINTS", "SkuSkipHost",      &Endpoints::SkuSkipHost},
     {"ENDPOINTS", "PropsToolHost",    &Endpoints::PropsToolHost},

@@ -13,6 +13,7 @@ namespace tovrel::web {
 struct Endpoints {
     std::string MarketItemHost = "item.taobao.com";
     std::string MallItemHost = "detail.tmall.com";
+    std::string ShortLinkHost = "m.tb.cn";  ///< the marketplace's short links for sharing items
     std::string MobileDetailHost = "hws.m.taobao.com";
     std::string SkuSkipHost = "detailskip.taobao.com";
     std::string PropsToolHost = "open.taobao.com";

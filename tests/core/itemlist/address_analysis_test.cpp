@@ -286,5 +286,108 @@ TEST_F(AddressAnalysisTest, AChosenRangeAppliesToEveryListing) {
     }
 }
 
+TEST_F(AddressAnalysisTest, OtherLinkFormsGiveTheRowOfTheItemAddress) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        const char* id;
+        std::vector<std::string> paths;  // the requests, in order
+    };
+    const std::string links = "http://" + shop.sim.endpoints.ShortLinkHost;
+    const Case cases[] = {
+        {"short link answered by a page",
+         links + "/h.SimPage1",
+         "530000000701",
+         {"/h.SimPage1", "/item.htm"}},
+        {"short link answered by a redirect",
+         links + "/h.SimMoved2",
+         "530000000702",
+         {"/h.SimMoved2", "/item.htm"}},
+        {"short link to a mall mobile page",
+         links + "/h.SimMall3",
+         "530000000703",
+         {"/h.SimMall3", "/item.htm"}},
+        {"short link to a short link",
+         links + "/h.SimHop4",
+         "530000000701",
+         {"/h.SimHop4", "/h.SimPage1", "/item.htm"}},
+        {"shared text",
+         "【淘宝】" + links + "/h.SimPage1?tk=Zx9 CZ0001 「宝贝标题」\n点击链接直接打开",
+         "530000000701",
+         {"/h.SimPage1", "/item.htm"}},
+        {"mobile item page",
+         "https://h5.m.taobao.com/awp/core/detail.htm?id=530000000704&spm=a",
+         "530000000704",
+         {"/item.htm"}},
+        {"bare id", " 530000000705 ", "530000000705", {"/item.htm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The row the list's own address of the item gives, typed in.
+        shop.list.clear();
+        ASSERT_EQ(analyse(CollectMode::Item, shop.item_address(c.id)), AnalysisOutcome::ItemAdded);
+        const ItemRow by_address = *shop.list.row(0);
+        EXPECT_EQ(by_address, (ItemRow{std::string("单品测试宝贝 ") + c.id, "",
+                                       shop.item_address(c.id), c.id}));
+
+        shop.list.clear();
+        shop.sim.server.clear_requests();
+        EXPECT_EQ(analyse(CollectMode::Item, c.typed), AnalysisOutcome::ItemAdded);
+        ASSERT_EQ(shop.list.size(), 1u);
+        EXPECT_EQ(*shop.list.row(0), by_address);
+        std::vector<std::string> paths;
+        for (const auto& r : shop.sim.server.requests())
+            paths.push_back(r.path);
+        EXPECT_EQ(paths, c.paths);
+    }
+}
+
+TEST_F(AddressAnalysisTest, ShortLinksLeadingNowhereAreWrongAddresses) {
+    const std::string links = "http://" + shop.sim.endpoints.ShortLinkHost;
+    // A page naming an address off the marketplace, and a link the service does not know.
+    for (const char* path : {"/h.SimAway5", "/h.Unknown"}) {
+        SCOPED_TRACE(path);
+        shop.sim.server.clear_requests();
+        EXPECT_EQ(analyse(CollectMode::Item, links + path), AnalysisOutcome::WrongAddress);
+        EXPECT_TRUE(shop.list.empty());
+        EXPECT_EQ(shop.log_texts().back(), "  地址输入不正确，未识别到宝贝！");
+        const auto requests = shop.sim.server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, path);
+    }
+}
+
+TEST_F(AddressAnalysisTest, ListedIdsAreSkippedOnlyWhenAsked) {
+    const std::string item = shop.item_address("530000000801");
+    // Off: the same item twice, as before.
+    EXPECT_EQ(analyse(CollectMode::Item, item), AnalysisOutcome::ItemAdded);
+    EXPECT_EQ(analyse(CollectMode::Item, item), AnalysisOutcome::ItemAdded);
+    EXPECT_EQ(shop.list.size(), 2u);
+    shop.list.clear();
+
+    ListingContext skipping = shop.context();
+    skipping.skip_listed_ids = true;
+    EXPECT_EQ(AnalyseAddress(skipping, CollectMode::Shop, shop.shop("p3")),
+              AnalysisOutcome::ListingRead);
+    ASSERT_EQ(shop.list.size(), 3u);
+    EXPECT_NE(shop.log_texts().back().find("宝贝下载完成"), std::string::npos);
+
+    // The whole shop again, then one of its items by its bare id: nothing new.
+    EXPECT_EQ(AnalyseAddress(skipping, CollectMode::Shop, shop.shop("p3")),
+              AnalysisOutcome::ListingRead);
+    EXPECT_EQ(shop.log_texts().back(), "  已跳过 3 个列表中已有的重复宝贝！");
+    const std::string listed_id = shop.list.row(1)->id;
+    EXPECT_EQ(AnalyseAddress(skipping, CollectMode::Item, listed_id),
+              AnalysisOutcome::AlreadyListed);
+    EXPECT_EQ(shop.log_texts().back(), "  已跳过 1 个列表中已有的重复宝贝！");
+    EXPECT_EQ(shop.list.size(), 3u);
+
+    // A new item still comes in, and the count starts afresh with each add.
+    const std::size_t lines = shop.log_texts().size();
+    EXPECT_EQ(AnalyseAddress(skipping, CollectMode::Item, item), AnalysisOutcome::ItemAdded);
+    EXPECT_EQ(shop.list.size(), 4u);
+    EXPECT_EQ(shop.log_texts().size(), lines);
+}
+
 }  // namespace
 }  // namespace tovrel::itemlist
