@@ -55,7 +55,11 @@ void not_found(Response& res) {
     res.set_text("", std::string(kGbkHtml));
 }
 
-void serve_page(const SimItem* item, int https_port, Response& res) {
+void serve_page(std::string_view id, int https_port, Response& res) {
+    // The marketplace answers an item taken off the shelf with its "no item" page, not an error.
+    if (id == kRemovedItemId)
+        return res.set_text(to_gbk(removed_item_page_utf8()), std::string(kGbkHtml));
+    const SimItem* item = find_sim_item(id);
     if (item == nullptr)
         return not_found(res);
     res.set_text(to_gbk(item_page_utf8(*item, https_port)), std::string(kGbkHtml));
@@ -73,7 +77,7 @@ void item_get(const Request& req, Response& res, int https_port) {
     }
     for (const Credential& c : test_credentials()) {
         if (c.app_key.ends_with("99") && md5_lower_hex(id + std::string(c.app_secret)) == m)
-            return serve_page(find_sim_item(id), https_port, res);
+            return serve_page(id, https_port, res);
     }
     res.status = 403;
     res.set_text("", std::string(kGbkHtml));
@@ -163,7 +167,7 @@ void add_item_routes(Server& server) {
     server.on_get(
         std::string(kItemBasePathOnly),
         [https_port](const Request& req, Response& res) {
-            serve_page(find_sim_item(req.param("id").value_or("")), https_port, res);
+            serve_page(req.param("id").value_or(""), https_port, res);
         },
         PathMatch::Exact, Schemes::Http);
     server.on_get(std::string(kRouterPath), router, PathMatch::Exact, Schemes::Http);
