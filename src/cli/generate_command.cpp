@@ -79,10 +79,6 @@ int RunGenerateCommand(const CommandContext& context) {
     if (!imported) {
         return kExitNotDone;
     }
-    if (list.empty()) {
-        ui.warn(list_file.string() + " holds no item rows; there is nothing to copy");
-        return kExitNotDone;
-    }
 
     generation::RunRequest request{.only_ids = {},
                                    .failure_report = generation::failure_report_file(list_file)};
@@ -102,6 +98,11 @@ int RunGenerateCommand(const CommandContext& context) {
                     ? std::string()
                     : "; " + counted(plan.restored, "row", "rows") + " put back into the list"));
         request.only_ids = plan.ids;
+    }
+    // After a retry's plan: the rows it puts back count.
+    if (list.empty()) {
+        ui.warn(list_file.string() + " holds no item rows; there is nothing to copy");
+        return kExitNotDone;
     }
 
     generation::PackagePath path;
