@@ -7,7 +7,7 @@
 #include "core/web/endpoints.h"
 
 // Why an item gave no row, in words a seller can act on. The run reports it with the row's
-// outcome; the activity log keeps only its own lines.
+// outcome, in one activity-log line after the row's own lines, and in the failure report.
 
 namespace tovrel::generation {
 
