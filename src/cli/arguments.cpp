@@ -14,7 +14,8 @@ std::optional<std::string> ParsedArguments::option(std::string_view name) const 
 
 std::optional<ParsedArguments> parse_arguments(std::span<const std::string> args,
                                                std::span<const std::string_view> known,
-                                               std::string* error) {
+                                               std::string* error,
+                                               std::span<const std::string_view> flags) {
     ParsedArguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -24,6 +25,17 @@ std::optional<ParsedArguments> parse_arguments(std::span<const std::string> args
         }
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+            if (equals != std::string::npos) {
+                *error = "option " + name + " takes no value";
+                return std::nullopt;
+            }
+            if (!parsed.options.emplace(name, std::string()).second) {
+                *error = "option " + name + " given twice";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (std::find(known.begin(), known.end(), name) == known.end()) {
             *error = "unknown option " + name;
             return std::nullopt;

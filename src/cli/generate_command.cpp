@@ -10,7 +10,10 @@
 #include "cli/cli_session.h"
 #include "cli/package_check.h"
 #include "core/generation/package/package_path.h"
+#include "core/generation/run/failure_report.h"
 #include "core/generation/run/generation_run.h"
+#include "core/generation/run/retry_failed.h"
+#include "core/generation/run/run_texts.h"
 #include "core/itemlist/item_list.h"
 #include "core/options_snapshot.h"
 #include "core/shell/standard_run.h"
@@ -20,7 +23,9 @@ namespace {
 
 constexpr std::string_view kListFileOption = "--list-file";
 constexpr std::string_view kOutOption = "--out";
+constexpr std::string_view kRetryFailedFlag = "--retry-failed";
 constexpr std::array<std::string_view, 2> kOptions = {kListFileOption, kOutOption};
+constexpr std::array<std::string_view, 1> kFlags = {kRetryFailedFlag};
 
 // How often the wait for the run looks at Ctrl-C.
 constexpr std::chrono::milliseconds kInterruptPoll{50};
@@ -49,7 +54,7 @@ bool interrupted(const CliEnvironment& env) {
 int RunGenerateCommand(const CommandContext& context) {
     const Command* self = find_command("generate");
     std::string problem;
-    const auto parsed = parse_arguments(context.args, kOptions, &problem);
+    const auto parsed = parse_arguments(context.args, kOptions, &problem, kFlags);
     if (!parsed) {
         return usage_error(context.env.err, problem, self);
     }
@@ -74,6 +79,27 @@ int RunGenerateCommand(const CommandContext& context) {
     if (!imported) {
         return kExitNotDone;
     }
+
+    generation::RunRequest request{.only_ids = {},
+                                   .failure_report = generation::failure_report_file(list_file)};
+    if (parsed->has(kRetryFailedFlag)) {
+        const auto plan = generation::prepare_retry(request.failure_report, list);
+        if (plan.outcome == generation::RetryOutcome::Unreadable) {
+            ui.warn("cannot read " + request.failure_report.string() + ": " + plan.error);
+            return kExitNotDone;
+        }
+        if (plan.outcome == generation::RetryOutcome::NothingFailed) {
+            ui.show_message(generation::kRunMessageTitle, generation::kNothingToRetryText);
+            return kExitNotDone;
+        }
+        ui.say("retrying " + counted(plan.ids.size(), "failed item", "failed items") +
+               " named in " + request.failure_report.string() +
+               (plan.restored == 0
+                    ? std::string()
+                    : "; " + counted(plan.restored, "row", "rows") + " put back into the list"));
+        request.only_ids = plan.ids;
+    }
+    // After a retry's plan: the rows it puts back count.
     if (list.empty()) {
         ui.warn(list_file.string() + " holds no item rows; there is nothing to copy");
         return kExitNotDone;
@@ -97,7 +123,7 @@ int RunGenerateCommand(const CommandContext& context) {
     shell::load_options_snapshot(app.paths(), options);
     shell::StandardRun standard(app, list, path, options);
     generation::GenerationRun& run = standard.run();
-    if (run.start() != generation::StartOutcome::Started) {
+    if (run.start(std::move(request)) != generation::StartOutcome::Started) {
         return kExitNotDone;
     }
     bool stop_asked = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ struct RowOutcome {
     std::string id;     ///< the row's item id
     std::string title;  ///< the row's title in the list
     bool success = false;
-    std::string reason;  ///< for a failure: a short reason a seller can act on; else empty
+    std::string reason;          ///< for a failure: a short reason a seller can act on; else empty
+    std::size_t list_index = 0;  ///< the row's index in the item list (from 0) during the run
 };
 
 /// The counts a finished run reports in its completion window.

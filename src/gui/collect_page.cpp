@@ -77,6 +77,7 @@ CollectPage::CollectPage(GuiApp& app, QWidget* parent) : QWidget(parent), m_app(
     connect(button(u"添加到列表1"), &QPushButton::clicked, m_commands, &ListCommands::import_list);
     connect(button(u"按钮8"), &QPushButton::clicked, m_commands, &ListCommands::export_list);
     connect(button(u"开始"), &QPushButton::clicked, m_run, &RunControls::start_run);
+    connect(button(u"重试失败按钮"), &QPushButton::clicked, m_run, &RunControls::retry_failed);
     connect(m_pause, &QPushButton::clicked, m_run, &RunControls::pause_or_resume);
     connect(m_stop, &QPushButton::clicked, m_run, &RunControls::stop);
 
@@ -184,6 +185,9 @@ QWidget* CollectPage::build_list_area() {
     buttons->addWidget(make_button(QStringLiteral("按钮8"), QStringLiteral("导出列表")));
     buttons->addStretch(1);
     buttons->addWidget(make_button(QStringLiteral("开始"), QStringLiteral("生成数据包")));
+    QPushButton* retry = make_button(QStringLiteral("重试失败按钮"), QStringLiteral("重试失败"));
+    retry->setToolTip(QStringLiteral("只重新生成上次失败的宝贝"));
+    buttons->addWidget(retry);
     m_pause = make_button(QStringLiteral("暂停按钮"), QStringLiteral("暂停"));
     buttons->addWidget(m_pause);
     m_stop = make_button(QStringLiteral("停止按钮"), QStringLiteral("停止"));

@@ -96,8 +96,9 @@ void CompletionWindow::show_failures() {
     rows->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     rows->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     panel->addWidget(rows);
-    auto* note = new QLabel(QStringLiteral("失败的宝贝仍留在宝贝列表中，稍后可以再生成一次。"),
-                            m_failure_panel);
+    auto* note =
+        new QLabel(QStringLiteral("失败的宝贝仍留在宝贝列表中，稍后点“重试失败”只重新生成它们。"),
+                   m_failure_panel);
     note->setWordWrap(true);
     panel->addWidget(note);
     QPushButton* help = button(QStringLiteral("失败的原因和解决办法"), m_failure_panel);

@@ -14,6 +14,7 @@ namespace {
 constexpr ControlRule kRules[] = {
     //  form name      idle   running listing list file
     {"开始",          true,  false,  true,   false},  // 生成数据包
+    {"重试失败按钮",  true,  false,  true,   false},
     {"暂停按钮",      false, true,   true,   true},
     {"停止按钮",      false, true,   true,   true},
     {"添加到列表",    true,  false,  false,  true},

@@ -22,6 +22,9 @@ struct GuiApp {
     itemlist::ItemList list;
     generation::PackagePath path;
     OptionsSnapshot options;
+    /// The list file last imported or exported; empty when the list came from none. Used on
+    /// the window's thread only: the failure report lies beside it.
+    std::filesystem::path list_file;
 };
 
 }  // namespace tovrel::gui

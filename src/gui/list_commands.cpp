@@ -103,7 +103,9 @@ void ListCommands::import_list() {
         [this, result, path = native_path(file)] {
             *result = itemlist::import_list_file(path, m_app.list);
         },
-        [this, result] {
+        [this, result, path = native_path(file)] {
+            if (result->ok)
+                m_app.list_file = path;
             const itemlist::ListFileMessage message = result->message();
             show_message_box(m_window, qt_text(message.title), qt_text(message.text));
             itemlist::report_unread_lines(*result, m_app.ui);
@@ -125,7 +127,9 @@ void ListCommands::export_list() {
         [this, result, path = native_path(file)] {
             *result = itemlist::export_list_file(m_app.list, path);
         },
-        [this, result] {
+        [this, result, path = native_path(file)] {
+            if (result->outcome == itemlist::ExportOutcome::Written)
+                m_app.list_file = path;
             const itemlist::ListFileMessage message = result->message();
             if (!message.text.empty())
                 show_message_box(m_window, qt_text(message.title), qt_text(message.text));

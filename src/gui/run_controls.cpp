@@ -8,6 +8,8 @@
 #include <QThread>
 #include <memory>
 
+#include "core/generation/run/failure_report.h"
+#include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
 #include "core/shell/standard_run.h"
 #include "gui/dialogs.h"
@@ -86,17 +88,48 @@ void RunControls::choose_path() {
 }
 
 void RunControls::start_run() {
+    start_with(false);
+}
+
+void RunControls::retry_failed() {
+    start_with(true);
+}
+
+std::filesystem::path RunControls::failure_report() const {
+    return m_app.list_file.empty()
+               ? generation::default_failure_report_file(m_app.app.paths().home())
+               : generation::failure_report_file(m_app.list_file);
+}
+
+void RunControls::start_with(bool retry) {
     if (!m_run || m_running || m_start_job.busy())
         return;
     auto outcome = std::make_shared<generation::StartOutcome>(generation::StartOutcome::EmptyList);
-    const bool started = m_start_job.start([this, outcome] { *outcome = m_run->run().start(); },
-                                           [this, outcome] {
-                                               m_starting = false;
-                                               // A started run reports its own end.
-                                               if (*outcome != generation::StartOutcome::Started)
-                                                   set_running(false);
-                                               emit settlingChanged();
-                                           });
+    auto plan = std::make_shared<generation::RetryPlan>();
+    generation::RunRequest request{.only_ids = {}, .failure_report = failure_report()};
+    const bool started = m_start_job.start(
+        [this, outcome, plan, retry, request]() mutable {
+            if (retry) {
+                *plan = generation::prepare_retry(request.failure_report, m_app.list);
+                if (plan->outcome != generation::RetryOutcome::Ready)
+                    return;
+                request.only_ids = plan->ids;
+            }
+            *outcome = m_run->run().start(std::move(request));
+        },
+        [this, outcome, plan, retry] {
+            m_starting = false;
+            // A started run reports its own end.
+            if (*outcome != generation::StartOutcome::Started)
+                set_running(false);
+            emit settlingChanged();
+            if (retry && plan->outcome != generation::RetryOutcome::Ready) {
+                const bool none = plan->outcome == generation::RetryOutcome::NothingFailed;
+                show_message_box(m_widgets.window, qt_text(generation::kRunMessageTitle),
+                                 qt_text(none ? generation::kNothingToRetryText
+                                              : generation::kRetryUnreadableText));
+            }
+        });
     if (!started)
         return;
     m_starting = true;
@@ -161,7 +194,7 @@ void RunControls::set_running(bool running) {
 }
 
 void RunControls::on_row_finished(const RowOutcome& outcome) {
-    m_widgets.model->set_outcome(outcome.row - 1, outcome.id, outcome.success,
+    m_widgets.model->set_outcome(static_cast<int>(outcome.list_index), outcome.id, outcome.success,
                                  qt_text(outcome.reason));
     m_widgets.progress->setValue(++m_finished_rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +26,10 @@ namespace tovrel::gui {
 struct GuiApp;
 class ItemListModel;
 
-/// The run controls: "更改" (the package path), "生成数据包", "暂停"/"继续" and "停止" with its
-/// three-way question; the path box "编辑框3", the progress bar and the rows' status follow
-/// the run. The run's workers do the requests and the writing; these calls return at once.
+/// The run controls: "更改" (the package path), "生成数据包", "重试失败", "暂停"/"继续" and
+/// "停止" with its three-way question; the path box "编辑框3", the progress bar and the rows'
+/// status follow the run. The run's workers do the requests and the writing; these calls return at
+/// once.
 class RunControls : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +51,13 @@ public:
     /// "生成数据包": the run's start prepares its folders, so it runs on a thread of its own;
     /// the controls count as running meanwhile.
     void start_run();
+    /// "重试失败": runs only the rows the failure report of the last written run names, putting
+    /// back those the list no longer holds; says so when there are none. The report is read on
+    /// the start's own thread.
+    void retry_failed();
+    /// The failure report of the current list: beside the list file last imported or exported,
+    /// else in the run directory.
+    std::filesystem::path failure_report() const;
     /// "暂停" halts the run, "继续" lets it go on.
     void pause_or_resume();
     /// "停止": asks whether to write the finished rows (是), stop without writing (否) or carry
@@ -77,6 +86,7 @@ signals:
 
 private:
     void show_path(const std::optional<std::string>& choice);
+    void start_with(bool retry);
     void set_running(bool running);
 
     GuiApp& m_app;

@@ -33,7 +33,7 @@ constexpr int kRunWaitMs = 120000;
 const std::pair<const char16_t*, bool> kRunningStates[] = {
     {u"开始", false}, {u"暂停按钮", true}, {u"停止按钮", true}, {u"添加到列表", false},
     {u"添加到列表1", false}, {u"添加到列表2", false}, {u"超级列表框1", false},
-    {u"按钮6", false}, {u"按钮7", false}, {u"按钮8", true},
+    {u"按钮6", false}, {u"按钮7", false}, {u"按钮8", true}, {u"重试失败按钮", false},
 };
 // clang-format on
 
@@ -177,6 +177,70 @@ private slots:
         QCOMPARE(static_cast<int>(m_sim->app->list.size()), 40 - counts.successes);
         QVERIFY(std::filesystem::exists(package));
         QCOMPARE(script.shown.size(), 1);
+    }
+
+    // "重试失败" runs only the rows the last run's report names, putting back those the list
+    // lost (as after a restart); each shows its new outcome. Without a report it says so.
+    void retryTheFailed() {
+        DialogScript script;
+        QSignalSpy completions(&m_sim->app->ui, &tovrel::gui::GuiUi::completion);
+        auto* retry = m_sim->find<QPushButton>(text(u"重试失败按钮"));
+        QVERIFY(retry != nullptr);
+        QCOMPARE(retry->text(), text(u"重试失败"));
+        QCOMPARE(retry->accessibleDescription(), text(u"重试失败按钮"));
+
+        std::set<std::string> failing;
+        std::vector<ItemRow> served;
+        for (const auto& d : tovrel::marketsim::demo_items()) {
+            if (d.fate != tovrel::marketsim::DemoFate::Served) {
+                failing.insert(d.item.id);
+                m_sim->app->list.add(row_of(d));
+            } else if (served.size() < 3) {
+                served.push_back(row_of(d));
+            }
+        }
+        m_sim->app->list.add(served[0]);
+        QVERIFY(m_sim->click(text(u"开始")));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 1, kRunWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"重试失败按钮")), kRunWaitMs);
+        // A list from no file keeps its report in the run directory.
+        const auto report = m_sim->home.path() / "宝贝列表_失败原因.txt";
+        QVERIFY(std::filesystem::exists(report));
+        QCOMPARE(log().count(text(u" 个宝贝 失败原因：")), static_cast<int>(failing.size()));
+        QVERIFY(log().contains(text(u" 失败的宝贝和原因已保存到")));
+
+        // As after a restart: the list holds only rows the last run never saw.
+        m_sim->app->list.clear();
+        m_sim->app->list.add(served[1]);
+        m_sim->app->list.add(served[2]);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->rowCount(), 2, 5000);
+        QVERIFY(m_sim->click(text(u"重试失败按钮")));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 2, kRunWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"重试失败按钮")), kRunWaitMs);
+        const auto counts = completions.back().front().value<RunCounts>();
+        QCOMPARE(counts.total, static_cast<int>(failing.size()));
+        QCOMPARE(counts.failures, static_cast<int>(failing.size()));
+        std::set<std::string> failed_again;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            const std::string id = model()->row(r).id;
+            if (failing.contains(id)) {
+                failed_again.insert(id);
+                QVERIFY(model()->status(r).startsWith(text(u"失败：")));
+            } else {
+                QCOMPARE(model()->status(r), QString());  // not part of the retry
+            }
+        }
+        QCOMPARE(failed_again, failing);
+        QCOMPARE(model()->rowCount(), static_cast<int>(failing.size()) + 2);
+
+        std::filesystem::remove(report);
+        QVERIFY(m_sim->click(text(u"重试失败按钮")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            script.saw(text(u"提示"),
+                       tovrel::gui::qt_text(tovrel::generation::kNothingToRetryText)),
+            5000);
+        QCOMPARE(completions.count(), 2);
+        check_idle_states();
     }
 
     void anEmptyListDoesNothing() {

@@ -93,6 +93,14 @@ const std::vector<SimItem>& sim_items() {
     return kItems;
 }
 
+std::string removed_item_page_utf8() {
+    return "<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>淘宝网 - 淘！我喜欢</title>"
+           "</head><body><div class=\"error-notice\"><div class=\"error-notice-hd\">"
+           "很抱歉，您查看的宝贝不存在，可能已下架或者被转移。</div>"
+           "<div class=\"error-notice-bd\">您可以：去其他地方逛逛 <a href=\"//www.taobao.com\">"
+           "淘宝首页</a></div></div></body></html>";
+}
+
 const SimItem* find_sim_item(std::string_view id) {
     for (const SimItem& item : sim_items()) {
         if (item.id == id)

@@ -51,4 +51,9 @@ const std::vector<SimItem>& sim_items();
 /// The item with that id, or null.
 const SimItem* find_sim_item(std::string_view id);
 
+/// The id of an item taken off the shelf: its item pages are the marketplace's "no item" page.
+inline constexpr std::string_view kRemovedItemId = "520000000008";
+/// The marketplace's page for an item that is off the shelf or gone (UTF-8; served as GBK).
+std::string removed_item_page_utf8();
+
 }  // namespace tovrel::marketsim

@@ -62,7 +62,11 @@ struct PageSite {
     PageGeneration generation = PageGeneration::Classic;
 };
 
-void serve_page(const SimItem* item, const PageSite& site, Response& res) {
+void serve_page(std::string_view id, const PageSite& site, Response& res) {
+    // The marketplace answers an item taken off the shelf with its "no item" page, not an error.
+    if (id == kRemovedItemId)
+        return res.set_text(to_gbk(removed_item_page_utf8()), std::string(kGbkHtml));
+    const SimItem* item = find_sim_item(id);
     if (item == nullptr)
         return not_found(res);
     res.set_text(to_gbk(item_page_utf8(*item, site.https_port, site.generation)),
@@ -81,7 +85,7 @@ void item_get(const Request& req, Response& res, const PageSite& site) {
     }
     for (const Credential& c : test_credentials()) {
         if (c.app_key.ends_with("99") && md5_lower_hex(id + std::string(c.app_secret)) == m)
-            return serve_page(find_sim_item(id), site, res);
+            return serve_page(id, site, res);
     }
     res.status = 403;
     res.set_text("", std::string(kGbkHtml));
@@ -171,7 +175,7 @@ void add_item_routes(Server& server, PageGeneration generation) {
     server.on_get(
         std::string(kItemBasePathOnly),
         [site](const Request& req, Response& res) {
-            serve_page(find_sim_item(req.param("id").value_or("")), site, res);
+            serve_page(req.param("id").value_or(""), site, res);
         },
         PathMatch::Exact, Schemes::Http);
     server.on_get(std::string(kRouterPath), router, PathMatch::Exact, Schemes::Http);

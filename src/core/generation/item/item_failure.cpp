@@ -15,12 +15,28 @@ constexpr FailureText kFailureTexts[] = {
     {ItemFailure::SourceUnavailable, "取宝贝数据的服务没有配置"},
     {ItemFailure::NoReply, "没有取到宝贝页面"},
     {ItemFailure::TimedOut, "超时"},
-    {ItemFailure::NotItemPage, "页面不是宝贝页面"},
+    {ItemFailure::ItemRemoved, "宝贝已下架或不存在"},
+    {ItemFailure::NotItemPage, "页面不是宝贝页面（登录或验证页）"},
     {ItemFailure::NoTitle, "宝贝页面没有标题"},
     {ItemFailure::OutOfTime, "超时：超过了单个宝贝的时限"},
 };
 
+// What the marketplace writes in place of an item that is off the shelf or gone: the ordinary
+// site's "no item" page, the mall's "not found" page, and the detail services' error answer.
+constexpr std::string_view kRemovedItemMarkers[] = {
+    "您查看的宝贝不存在",        "此宝贝已下架", "宝贝已下架", "您查看的商品找不到了",
+    "ERRCODE_QUERY_DETAIL_FAIL",
+};
+
 }  // namespace
+
+bool is_removed_item_page(std::string_view page) {
+    for (const std::string_view marker : kRemovedItemMarkers) {
+        if (page.find(marker) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
 
 std::string_view item_failure_text(ItemFailure failure) {
     for (const FailureText& entry : kFailureTexts) {
@@ -38,6 +54,8 @@ ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
         return ItemFailure::TimedOut;
     if (item.page.empty())
         return source_available ? ItemFailure::NoReply : ItemFailure::SourceUnavailable;
+    if (is_removed_item_page(item.page))
+        return ItemFailure::ItemRemoved;
     // An item page names its category; a login, verification or error page does not.
     if (item_category_id(item.page).empty())
         return ItemFailure::NotItemPage;

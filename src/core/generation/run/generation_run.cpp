@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/activity_log.h"
+#include "core/generation/item/item_failure.h"
 #include "core/generation/run/run_log.h"
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
@@ -26,14 +27,22 @@ GenerationRun::~GenerationRun() {
     join_workers();
 }
 
-StartOutcome GenerationRun::start() {
+StartOutcome GenerationRun::start(RunRequest request) {
     if (running()) {
         return StartOutcome::AlreadyRunning;
     }
     join_workers();
     Ui& ui = m_setup.ui;
     itemlist::ItemList& list = m_setup.list;
-    if (list.empty()) {
+    // A retry runs the rows of the ids asked for, the others stay as they are.
+    const auto chosen = [&request](const itemlist::ItemRow& row) {
+        return request.only_ids.empty() || request.only_ids.contains(row.id);
+    };
+    std::size_t asked = 0;
+    for (const itemlist::ItemRow& row : list.rows()) {
+        asked += chosen(row) ? 1 : 0;
+    }
+    if (asked == 0) {
         return StartOutcome::EmptyList;
     }
     if (m_setup.path.none_chosen()) {
@@ -41,7 +50,7 @@ StartOutcome GenerationRun::start() {
         // A folder that cannot be made shows up when the file cannot be written.
         m_setup.path.choose_default(desktop, text::UnixTimeText(false));
     }
-    if (list.size() > static_cast<std::size_t>(kMaxRunRows)) {
+    if (asked > static_cast<std::size_t>(kMaxRunRows)) {
         ui.show_message(kRunMessageTitle, kTooManyRowsText);
         return StartOutcome::TooManyRows;
     }
@@ -51,8 +60,16 @@ StartOutcome GenerationRun::start() {
         return StartOutcome::NoPath;
     }
     list.remove_empty_ids();
+    m_run_rows.clear();
+    const auto rows = list.rows();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (chosen(rows[index])) {
+            m_run_rows.push_back(index);
+        }
+    }
+    m_request = std::move(request);
     ActivityLog(ui).write(RunLog::Preparing);
-    const int total = static_cast<int>(list.size());
+    const int total = static_cast<int>(m_run_rows.size());
     {
         std::lock_guard lock(m_lock);
         m_state.reset(total);
@@ -102,7 +119,7 @@ void GenerationRun::worker(int number) {
             }
             credential = &pool.at(pool_position++);
         }
-        const std::size_t index = static_cast<std::size_t>(row - 1);
+        const std::size_t index = m_run_rows[static_cast<std::size_t>(row - 1)];
         const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
         log.write(RunLog::RowStart, {number, row, total, item.title});
 
@@ -121,7 +138,7 @@ void GenerationRun::worker(int number) {
                           &m_category_answers};
         const ItemResult result = m_setup.pipeline.process(job);
 
-        RowOutcome outcome{row, item.id, item.title, false, {}};
+        RowOutcome outcome{row, item.id, item.title, false, {}, index};
         bool stopped = false;
         {
             std::lock_guard lock(m_lock);
@@ -134,8 +151,12 @@ void GenerationRun::worker(int number) {
                     ++m_state.successes;
                     m_state.written.push_back(index);
                 } else {
-                    outcome.reason = result.reason;
+                    // Every failed row names a reason, even from a pipeline that gave none.
+                    outcome.reason = result.reason.empty()
+                                         ? std::string(item_failure_text(ItemFailure::NoTitle))
+                                         : result.reason;
                     m_state.failed.push_back(outcome);
+                    m_state.report.push_back(FailedRow{item, outcome.reason});
                 }
             }
         }
@@ -144,6 +165,9 @@ void GenerationRun::worker(int number) {
         }
         m_setup.ui.row_finished(outcome);
         log.write(RunLog::RowDone, {number, row, total});
+        if (!outcome.success) {
+            log.write(RunLog::RowFailed, {number, row, total, outcome.reason});
+        }
     }
     {
         std::lock_guard lock(m_lock);
@@ -183,6 +207,7 @@ void GenerationRun::end_of_run(int worker, int row) {
     }
     const bool written = write_package(!stopped, worker, row);
     if (written) {
+        write_failure_report();
         m_setup.list.remove_rows(m_state.written);
         m_setup.ui.open_completion_window(counts());
     }
@@ -223,6 +248,21 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
     log.write(RunLog::Location, {file.string()});
     m_setup.path.forget_choice();
     return true;
+}
+
+// Off the window's thread, like the package: the last worker writes it.
+void GenerationRun::write_failure_report() {
+    const auto& file = m_request.failure_report;
+    if (file.empty()) {
+        return;
+    }
+    const ActivityLog log(m_setup.ui);
+    std::string error;
+    if (!save_failure_report(file, m_state.report, &error)) {
+        log.write(RunLog::ReportFailed, {error});
+    } else if (!m_state.report.empty()) {
+        log.write(RunLog::Report, {file.string()});
+    }
 }
 
 void GenerationRun::finish(RunOutcome outcome, bool tell_window) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,10 +41,18 @@ struct RunSetup {
     std::filesystem::path home = {};  ///< run directory (category cache in options/)
 };
 
+/// What one start asks for beyond the setup.
+struct RunRequest {
+    /// Only the rows with these ids run (a retry of the failed rows); empty runs every row.
+    std::set<std::string> only_ids;
+    /// Where the failure report goes after a written run; empty keeps none.
+    std::filesystem::path failure_report;
+};
+
 /// How a start request ended.
 enum class StartOutcome {
     Started,         ///< the workers are running
-    EmptyList,       ///< the list has no rows; nothing happened
+    EmptyList,       ///< the list has no rows (none of the ids asked for); nothing happened
     TooManyRows,     ///< more than 1000 rows; the limit message was shown
     NoPath,          ///< a rejected choice left an empty path; a message was shown
     AlreadyRunning,  ///< a run is in progress
@@ -73,7 +82,9 @@ public:
     GenerationRun& operator=(const GenerationRun&) = delete;
 
     /// "生成数据包": checks the list and the path box, prepares the run and starts the workers.
-    StartOutcome start();
+    /// A written run rewrites the request's failure report with the rows that failed (removes
+    /// it when none did); a run that writes no package leaves the report as it was.
+    StartOutcome start(RunRequest request = {});
     /// "暂停": halts every worker at its next checkpoint.
     void pause();
     /// "继续": lets the halted workers go on where they were.
@@ -100,6 +111,7 @@ private:
     void worker(int number);
     void end_of_run(int worker, int row);
     bool write_package(bool at_end, int worker, int row);
+    void write_failure_report();
     void finish(RunOutcome outcome, bool tell_window);
     void join_workers();
 
@@ -107,6 +119,8 @@ private:
 
     std::mutex m_lock;  // the RunLock
     RunState m_state;
+    RunRequest m_request;                 // of the current run; set before its workers start
+    std::vector<std::size_t> m_run_rows;  // list index of each row number, from row 1
 
     RunControl m_control;
     std::unique_ptr<web::CancelToken> m_cancel;

@@ -7,6 +7,7 @@
 #include "core/ui.h"
 
 #include "core/generation/package/rows_buffer.h"
+#include "core/generation/run/failure_report.h"
 
 namespace tovrel::generation {
 
@@ -27,6 +28,7 @@ struct RunState {
     /// The list rows (from 0) the package holds: the run's end removes them from the list.
     std::vector<std::size_t> written;
     std::vector<RowOutcome> failed;  ///< the rows that finished without a row, in that order
+    std::vector<FailedRow> report;   ///< the same rows as the failure report keeps them
     /// How a stop was answered, once stopped is set.
     StopAnswer stop_answer = StopAnswer::No;
     /// The run is being destroyed: it ends without a word to the window.

@@ -18,6 +18,10 @@ inline constexpr std::string_view kNoPathText = "请点‘更改’设置数据�
 /// Shown when the package file cannot be written; the rows stay in the list.
 inline constexpr std::string_view kWriteFailedText =
     "数据包文件写入失败，宝贝仍保留在列表中，请检查保存位置后重新生成！";
+/// Shown when a retry of the failed rows finds none: the last written run failed no row.
+inline constexpr std::string_view kNothingToRetryText = "上次生成没有失败的宝贝，不需要重试！";
+/// Shown when the failure report cannot be read for a retry.
+inline constexpr std::string_view kRetryUnreadableText = "无法读取失败原因文件，请检查后再重试！";
 
 /// The stop question: its title and text (buttons 是, 否, 取消).
 inline constexpr std::string_view kStopQuestionTitle = "是否将已完成的宝贝生成数据包！";

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "core/generation/package/package_writer.h"
+#include "core/generation/run/failure_report.h"
+#include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
 #include "core/itemlist/item_list.h"
 #include "core/text/codepage.h"
@@ -64,6 +66,7 @@ class TestPipeline : public ItemPipeline {
 public:
     std::function<void(const ItemJob&)> before;
     std::function<bool(int row)> fails = [](int) { return false; };
+    std::set<std::string> failing_ids;  // these ids fail too, whatever their row
 
     ItemResult process(const ItemJob& job) override {
         {
@@ -75,7 +78,7 @@ public:
             before(job);
         }
         ItemResult result;
-        if (fails(job.row)) {
+        if (fails(job.row) || failing_ids.contains(job.id)) {
             result.reason = "no title " + std::to_string(job.row);
         } else {
             result.record.title = title_of(job.row);
@@ -529,6 +532,107 @@ TEST(GenerationRunTest, AnUnwritablePackageKeepsEveryRowAndThePath) {
     EXPECT_EQ(rig.run->outcome(), RunOutcome::Written);
     EXPECT_EQ(package_rows(file).size(), 2u);
     EXPECT_TRUE(rig.list.empty());
+}
+
+}  // namespace
+}  // namespace tovrel::generation
+
+namespace tovrel::generation {
+namespace {
+
+std::vector<std::string> report_ids(const std::filesystem::path& report) {
+    std::vector<FailedRow> rows;
+    EXPECT_TRUE(load_failure_report(report, &rows, nullptr));
+    std::vector<std::string> ids;
+    for (const FailedRow& row : rows)
+        ids.push_back(row.row.id + ":" + row.reason);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// A run logs each failure's reason once, after the row's own lines, and keeps the failed rows
+// in the report; a retry runs only those rows and rewrites the report with their new outcome.
+TEST(GenerationRunTest, ReasonsGoToTheLogAndTheReportAndARetryRunsOnlyTheFailedRows) {
+    Rig rig;
+    rig.add_rows(6);
+    const auto report = rig.home.path() / "items_失败原因.txt";
+    rig.pipeline.failing_ids = {id_of(2), id_of(4), id_of(5)};
+    rig.choose_out();
+    ASSERT_EQ(rig.run->start({.only_ids = {}, .failure_report = report}), StartOutcome::Started);
+    ASSERT_TRUE(rig.finish());
+
+    const auto log = rig.ui.log();
+    const std::regex reason_line(kStamp +
+                                 R"( 线程：(\d) 第：(\d)/6 个宝贝 失败原因：no title (\d))");
+    int reasons = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        std::smatch m;
+        if (!std::regex_match(log[i], m, reason_line))
+            continue;
+        ++reasons;
+        EXPECT_EQ(m[5], m[6]) << log[i];
+        // The worker's own line for that row comes just before, with nothing of its in between.
+        const std::string done =
+            " 线程：" + m[4].str() + " 第：" + m[5].str() + "/6 个宝贝 下载完成！";
+        bool found = false;
+        for (std::size_t j = i; j-- > 0 && !found;) {
+            if (log[j].find(" 线程：" + m[4].str() + " ") != std::string::npos ||
+                log[j].find("线程：" + m[4].str() + "  ") != std::string::npos) {
+                EXPECT_NE(log[j].find(done), std::string::npos) << log[j];
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << log[i];
+    }
+    EXPECT_EQ(reasons, 3);
+    EXPECT_EQ(rig.log_with(" 失败的宝贝和原因已保存到" + report.string()).size(), 1u);
+    EXPECT_EQ(report_ids(report),
+              (std::vector<std::string>{id_of(2) + ":no title 2", id_of(4) + ":no title 4",
+                                        id_of(5) + ":no title 5"}));
+    for (const RowOutcome& row : rig.ui.rows())
+        EXPECT_EQ(row.list_index, static_cast<std::size_t>(row.row - 1));
+
+    // A row added since is not part of the retry; one row fails again, for its new reason.
+    rig.list.add({"新宝贝", "1.00", "http://item/new", "777"});
+    rig.pipeline.failing_ids = {id_of(4)};
+    const RetryPlan plan = prepare_retry(report, rig.list);
+    ASSERT_EQ(plan.outcome, RetryOutcome::Ready);
+    EXPECT_EQ(plan.restored, 0u);
+    rig.choose_out();
+    const std::size_t seen_before = rig.pipeline.seen().size();
+    ASSERT_EQ(rig.run->start({.only_ids = plan.ids, .failure_report = report}),
+              StartOutcome::Started);
+    ASSERT_TRUE(rig.finish());
+    std::vector<std::string> retried;
+    const auto seen = rig.pipeline.seen();
+    for (std::size_t i = seen_before; i < seen.size(); ++i)
+        retried.push_back(seen[i].id);
+    std::sort(retried.begin(), retried.end());
+    EXPECT_EQ(retried, (std::vector<std::string>{id_of(2), id_of(4), id_of(5)}));
+    EXPECT_EQ(rig.list_ids(), (std::vector<std::string>{id_of(4), "777"}));
+    ASSERT_EQ(rig.ui.completions().size(), 2u);
+    EXPECT_EQ(rig.ui.completions().back().total, 3);
+    // The retry numbers its rows 1 to 3; each outcome names the row's place in the list.
+    const auto rows = rig.ui.rows();
+    const auto again =
+        std::find_if(rows.rbegin(), rows.rend(), [](const RowOutcome& r) { return !r.success; });
+    ASSERT_NE(again, rows.rend());
+    EXPECT_EQ(again->id, id_of(4));
+    EXPECT_EQ(again->list_index, 1u);
+    const std::vector<std::string> left = report_ids(report);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], id_of(4) + ":" + again->reason);
+
+    // Once nothing fails, the report goes and there is nothing more to retry.
+    rig.pipeline.failing_ids = {};
+    rig.choose_out();
+    ASSERT_EQ(
+        rig.run->start({.only_ids = prepare_retry(report, rig.list).ids, .failure_report = report}),
+        StartOutcome::Started);
+    ASSERT_TRUE(rig.finish());
+    EXPECT_FALSE(std::filesystem::exists(report));
+    EXPECT_EQ(prepare_retry(report, rig.list).outcome, RetryOutcome::NothingFailed);
+    EXPECT_EQ(rig.list_ids(), (std::vector<std::string>{"777"}));
 }
 
 }  // namespace
