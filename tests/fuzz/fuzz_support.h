@@ -64,13 +64,17 @@ inline bool is_piece_of(std::string_view part, std::string_view whole) {
     return part.empty() || whole.find(part) != std::string_view::npos;
 }
 
-/// A folder of this process on a memory file system where there is one, so that the targets
-/// that write files are not slowed by the disk; removed at exit.
+/// A folder of this process for the targets that write files: below TOVREL_FUZZ_SCRATCH when
+/// set (scripts/fuzz points it at a folder it removes afterwards, since libFuzzer often ends a
+/// run without the exit handlers), else on a memory file system where there is one, so that
+/// the disk does not slow the targets.
 inline const std::filesystem::path& scratch_folder() {
     static const std::filesystem::path folder = [] {
         std::error_code code;
         std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, code)) {
+        if (const char* chosen = std::getenv("TOVREL_FUZZ_SCRATCH"); chosen != nullptr) {
+            base = chosen;
+        } else if (!std::filesystem::is_directory(base, code)) {
             base = std::filesystem::temp_directory_path();
         }
         std::filesystem::path made = base / ("tovrel-fuzz-" + std::to_string(::getpid()));
