@@ -26,6 +26,15 @@ struct RequestUrl {
     std::string path;  // starts with "/", no query
 };
 
+// Names and values must not carry control characters: a tab or line break would also break
+// the cookie file.
+bool has_control(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
 RequestUrl parse_request_url(std::string_view url) {
     RequestUrl out;
     std::string_view rest = text::trim(url);
@@ -43,7 +52,10 @@ RequestUrl parse_request_url(std::string_view url) {
     } else {
         authority = authority.substr(0, authority.find(':'));
     }
-    out.host = text::ascii_lower(authority);
+    // A host with control characters or a leading dot names no server; kept as a cookie's
+    // domain it would break the cookie file's line, or read back as a domain cookie.
+    const bool named = !has_control(authority) && !authority.starts_with('.');
+    out.host = named ? text::ascii_lower(authority) : std::string();
     std::string_view path = end == std::string_view::npos ? "" : rest.substr(end);
     path = path.substr(0, path.find_first_of("?#"));
     out.path = path.empty() || path.front() != '/' ? "/" : std::string(path);
@@ -83,15 +95,6 @@ std::string default_path(std::string_view request_path) {
         return "/";
     }
     return std::string(request_path.substr(0, last));
-}
-
-// Names and values must not carry control characters: a tab or line break would also break
-// the cookie file.
-bool has_control(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
 }
 
 bool usable_name(std::string_view name) {

@@ -172,6 +172,11 @@ TEST(CookieStore, RejectsCookiesASiteMayNotSet) {
         {"http://a.com/", "a=1\tb"},
         {"http://a.com/", "a\x01b=1"},
         {"", "a=1"},
+        // A host with control characters or a leading dot names no server; as a domain it
+        // would break the cookie file's line or come back as a domain cookie.
+        {"http://a\nb.com/", "a=1"},
+        {"https://login.t\x01\x10member/", "a=1; Max-Age=60"},
+        {"https://.com/member/", "a=1; Max-Age=60"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.url) + " " + c.header);
@@ -183,6 +188,7 @@ TEST(CookieStore, RejectsCookiesASiteMayNotSet) {
     EXPECT_FALSE(store.set("http://a.com", "", "1"));
     EXPECT_FALSE(store.set("http://a.com", "a", "1;b=2"));
     EXPECT_FALSE(store.set("http://a.com", "a", "x\ty"));
+    EXPECT_FALSE(store.set("http://a\tb.com/", "a", "1"));
     EXPECT_TRUE(store.snapshot().empty());
 
     // A single-label domain equal to the host itself is allowed, as a host-only cookie.

@@ -40,12 +40,14 @@ std::string with_paired_quotes(std::string_view text) {
     return out;
 }
 
-std::string field_text(const PackageField& field) {
+// The field's GBK bytes. The quotes go around the encoded value: the encoding ends a value at
+// a NUL, which must not take the closing quote with it.
+std::string field_bytes(const PackageField& field) {
     auto text = without_markers(field.text);
     if (!field.quoted) {
-        return text;
+        return text::Utf8ToGbk(text);
     }
-    return '"' + with_paired_quotes(text) + '"';
+    return '"' + text::Utf8ToGbk(with_paired_quotes(text)) + '"';
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ std::string serialize_package(const RowsBuffer& rows, PackageVariant variant) {
             if (i > 0) {
                 bytes += ',';
             }
-            bytes += text::Utf8ToGbk(field_text(row[i]));
+            bytes += field_bytes(row[i]);
         }
         bytes += "\r\n";
     }

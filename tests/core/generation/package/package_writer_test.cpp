@@ -130,6 +130,15 @@ TEST(PackageWriter, FieldsAreQuotedAndMarkersBecomeQuotes) {
     }
 }
 
+TEST(PackageWriter, NulInAQuotedFieldEndsOnlyItsValue) {
+    // Page text keeps NUL bytes; the encoding ends the value there, but its closing quote and
+    // every later column must stay.
+    const std::string with_nul("a\0b", 3);
+    EXPECT_EQ(
+        written_fields({{with_nul, true, false}, {"x", true, false}, {with_nul, false, false}}),
+        "\"a\",\"x\",a");
+}
+
 TEST(PackageWriter, AppendRowSkipsAnItemWithoutTitle) {
     RowsBuffer rows;
     ItemRecord untitled = full_item();
