@@ -41,7 +41,9 @@ std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& ite
     const CategorySources sources{job.web, job.home, job.category_answers};
     std::string category_data = LoadCategoryData(sources, record.cid, job.id);
     map_category_properties(category_data, item, job.options, record);
-    job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
+    // A stop cancels the category's requests; the item is given up, not mapped.
+    if (!job.control.halted())
+        job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
     return category_data;
 }
 

@@ -93,7 +93,11 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
     reply = fetch_text(job, address);
     note_missing(missing, reply);
     record.wireless_desc = wireless_description(reply.text);
-    // A description that found nothing still came; one that did not come is no success.
+    // A stop cancels the requests: the item is given up, and its description neither came
+    // nor failed. A description that found nothing still came; one that did not is no success.
+    if (job.control.halted()) {
+        return;
+    }
     if (missing.empty()) {
         job.log.write(DescriptionLog::Done, {job.worker, job.row, job.total});
     } else {

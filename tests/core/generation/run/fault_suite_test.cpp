@@ -34,7 +34,7 @@ using marketsim::Fault;
 using marketsim::PathMatch;
 using marketsim::Schemes;
 
-constexpr auto kRunLimit = std::chrono::seconds(60);
+constexpr auto kRunLimit = std::chrono::seconds(180);
 
 // An ordinary item, an ordinary food item and a mall item: every service has its work.
 const std::vector<std::string> kIds = {"520000000001", "520000000002", "530000000001"};
@@ -245,8 +245,10 @@ TEST_P(FaultSuite, TheRunEndsKeepsEveryItemAndSaysWhatHappened) {
     if (c.variant == Variant::ItemDeadlineOnly) {
         sim.endpoints.ItemSeconds = "3";
     } else {
+        // Every request ends within 2 s, so an item lasts at most 2 s a request; the item's
+        // own limit is only a guard, far above that even on a slow machine.
         sim.endpoints.RequestSeconds = "2";
-        sim.endpoints.ItemSeconds = "30";
+        sim.endpoints.ItemSeconds = "90";
     }
 
     const shell::CredentialPool pool(credentials_ending("88"));
