@@ -320,6 +320,16 @@ TEST_P(FaultSuite, TheRunEndsKeepsEveryItemAndSaysWhatHappened) {
         1u);
     EXPECT_EQ(lines_with(log, kLogWritten), 1u);
 
+    // An item whose details did not come says why where they would be logged as come.
+    for (const RowOutcome& row : sim.ui.rows()) {
+        const std::string at = " 第：" + std::to_string(row.row) + "/" +
+                               std::to_string(kIds.size()) + " 个宝贝   基本信息";
+        const bool details_failed = c.target == Target::ItemPage && !row.success;
+        EXPECT_EQ(lines_with(log, "获取成功" + at), details_failed ? 0u : 1u) << row.id;
+        EXPECT_EQ(lines_with(log, "未能获取" + at + "：" + row.reason), details_failed ? 1u : 0u)
+            << row.id;
+    }
+
     // A description that did not come says so; one that came, even empty, is logged as come.
     const bool reached_descriptions = c.target != Target::ItemPage && c.target != Target::Pictures;
     if (reached_descriptions) {
