@@ -459,6 +459,10 @@ void Server::on_any(std::string path, Handler handler, PathMatch match, Schemes 
     on("*", std::move(path), std::move(handler), match, schemes);
 }
 
+Handler Server::handler_for(std::string_view method, Scheme scheme, std::string_view path) const {
+    return m_impl->routes.find(method, scheme, path);
+}
+
 std::vector<Request> Server::requests() const {
     return m_impl->log.all();
 }

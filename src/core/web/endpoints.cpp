@@ -34,6 +34,7 @@ constexpr EndpointKey kEndpointKeys[] = {
     {"KEYS",      "ItemBaseCipher",   &Endpoints::ItemBaseCipher},
     {"CONNECTIONS", "KeepAlive",      &Endpoints::KeepAlive},
     {"LIMITS",      "ItemSeconds",    &Endpoints::ItemSeconds},
+    {"LIMITS",      "RequestSeconds", &Endpoints::RequestSeconds},
 };
 // clang-format on
 
@@ -50,6 +51,21 @@ bool is_ascii_text(std::string_view line) {
     return true;
 }
 
+// A whole number of seconds from 1 to 86400; nothing for any other text.
+std::optional<std::chrono::seconds> seconds_setting(std::string_view text) {
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
+    long seconds = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        seconds = seconds * 10 + (c - '0');
+    }
+    if (seconds < 1 || seconds > 86400)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
 }  // namespace
 
 bool keeps_connections_alive(const Endpoints& endpoints) {
@@ -57,18 +73,11 @@ bool keeps_connections_alive(const Endpoints& endpoints) {
 }
 
 std::chrono::seconds item_time_limit(const Endpoints& endpoints) {
-    const std::string_view text = endpoints.ItemSeconds;
-    if (text.empty() || text.size() > 5)
-        return kDefaultItemTime;
-    long seconds = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return kDefaultItemTime;
-        seconds = seconds * 10 + (c - '0');
-    }
-    if (seconds < 1 || seconds > 86400)
-        return kDefaultItemTime;
-    return std::chrono::seconds(seconds);
+    return seconds_setting(endpoints.ItemSeconds).value_or(kDefaultItemTime);
+}
+
+std::optional<std::chrono::seconds> request_time_limit(const Endpoints& endpoints) {
+    return seconds_setting(endpoints.RequestSeconds);
 }
 
 std::filesystem::path endpoints_file(const std::filesystem::path& home) {

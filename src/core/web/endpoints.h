@@ -27,6 +27,7 @@ struct Endpoints {
     std::string ItemBaseCipher;
     std::string KeepAlive = "1";  ///< "0": every request on a new connection, closed after it
     std::string ItemSeconds;      ///< the most seconds one item of a run may take; "" the default
+    std::string RequestSeconds;   ///< the most seconds one request may take; "" its own time-out
 };
 
 /// False when endpoints.ini turns keeping connections alive off.
@@ -38,6 +39,10 @@ inline constexpr std::chrono::seconds kDefaultItemTime{300};
 /// The time one item of a run may take: ItemSeconds when it is a whole number from 1 to
 /// 86400, else kDefaultItemTime.
 std::chrono::seconds item_time_limit(const Endpoints& endpoints);
+
+/// The time one request may take besides its own time-out: RequestSeconds when it is a whole
+/// number from 1 to 86400, else nothing (each request keeps its own time-out alone).
+std::optional<std::chrono::seconds> request_time_limit(const Endpoints& endpoints);
 
 /// Endpoints as loaded, and the one message to show when the file could not be used.
 struct EndpointsLoad {

@@ -13,6 +13,9 @@ platform::TransferRequest base_transfer(const WebContext& ctx) {
     t.reuse_connection = keeps_connections_alive(ctx.endpoints);
     t.cancel = ctx.cancel;
     t.deadline = ctx.deadline;
+    // A request never waits longer than the settings allow, whatever its own time-out says.
+    if (const auto limit = request_time_limit(ctx.endpoints))
+        t.deadline = std::min(t.deadline, std::chrono::steady_clock::now() + *limit);
     return t;
 }
 

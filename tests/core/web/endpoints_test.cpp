@@ -79,6 +79,18 @@ TEST(Endpoints, AnItemMayTakeTheSetSecondsOrFiveMinutes) {
     }
 }
 
+TEST(Endpoints, ARequestMayTakeTheSetSecondsOrItsOwnTime) {
+    EXPECT_FALSE(request_time_limit(Endpoints{}).has_value());
+    const auto set = parse_endpoints("[LIMITS]\r\nRequestSeconds=7\r\n");
+    ASSERT_TRUE(set.has_value());
+    EXPECT_EQ(request_time_limit(*set), std::chrono::seconds(7));
+    for (const char* odd : {"0", "-5", "abc", "86401"}) {
+        Endpoints e;
+        e.RequestSeconds = odd;
+        EXPECT_FALSE(request_time_limit(e).has_value()) << odd;
+    }
+}
+
 TEST(Endpoints, MalformedFileGivesOneMessageAndDefaults) {
     struct Case {
         const char* name;

@@ -37,11 +37,19 @@ void map_category_properties(std::string_view category_data, const ItemContext& 
 }
 
 std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
-                                      ItemRecord& record) {
+                                      ItemRecord& record, std::string_view failure) {
     const CategorySources sources{job.web, job.home, job.category_answers};
     std::string category_data = LoadCategoryData(sources, record.cid, job.id);
     map_category_properties(category_data, item, job.options, record);
-    job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
+    // A stop cancels the category's requests; the item is given up, not mapped.
+    if (job.control.halted()) {
+        return category_data;
+    }
+    if (failure.empty()) {
+        job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
+    } else {
+        job.log.write(CategoryLog::Failed, {job.worker, job.row, job.total, failure});
+    }
     return category_data;
 }
 

@@ -26,8 +26,9 @@ void map_category_properties(std::string_view category_data, const ItemContext& 
                              const std::function<std::string()>& random_pid = {});
 
 /// Loads the item's CategoryData, maps the item onto it and logs the item's basic
-/// information. Returns the CategoryData, which ConvertMallSaleProperties needs later.
+/// information: as come, or, when `failure` says why the details did not come, as missing.
+/// Returns the CategoryData, which ConvertMallSaleProperties needs later.
 std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
-                                      ItemRecord& record);
+                                      ItemRecord& record, std::string_view failure = {});
 
 }  // namespace tovrel::generation

@@ -5,27 +5,55 @@
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/reply_text.h"
 #include "core/web/http_fetch.h"
+#include "core/web/url.h"
 
 namespace tovrel::generation {
 namespace {
 
+// A description service's answer as text, and why there was none to read ("" when there was).
+struct DescriptionReply {
+    std::string text;
+    std::string missing;
+};
+
+// The status code of a reply's header block (0 when it has none).
+int reply_status(std::string_view headers) {
+    const std::size_t blank = headers.find(' ');
+    int status = 0;
+    for (std::size_t i = blank + 1; blank != std::string_view::npos && i < headers.size(); ++i) {
+        if (headers[i] < '0' || headers[i] > '9' || status > 999)
+            break;
+        status = status * 10 + (headers[i] - '0');
+    }
+    return status;
+}
+
 // The description services answer as marketplace pages do, in GBK; a reply whose
-// Content-Type names UTF-8 is read as UTF-8.
-std::string fetch_text(const ItemJob& job, const std::string& address) {
+// Content-Type names UTF-8 is read as UTF-8. An address without a host fetches nothing and
+// misses nothing: the page named no description.
+DescriptionReply fetch_text(const ItemJob& job, const std::string& address) {
     std::string headers;
+    bool timed_out = false;
     web::HttpFetchOptions options;
     options.reply_headers = &headers;
+    options.timed_out = &timed_out;
     const std::string bytes = web::HttpFetch(job.web, address, options);
-    return service_reply_text(bytes, headers);
+    DescriptionReply reply{service_reply_text(bytes, headers), {}};
+    const int status = reply_status(headers);
+    if (timed_out) {
+        reply.missing = "超时";
+    } else if (headers.empty() && !web::UrlHostB(address).empty()) {
+        reply.missing = "没有回答";
+    } else if (status >= 400) {
+        reply.missing = "服务出错 " + std::to_string(status);
+    }
+    return reply;
 }
 
-std::string fetch_mall_description(const ItemJob& job, std::string_view page) {
-    return mall_description(fetch_text(job, mall_description_address(page)));
-}
-
-std::string fetch_ordinary_description(const ItemJob& job) {
-    return ordinary_description(
-        fetch_text(job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.id)));
+// The first reason of the two replies, so that one log line says why.
+void note_missing(std::string& missing, const DescriptionReply& reply) {
+    if (missing.empty())
+        missing = reply.missing;
 }
 
 }  // namespace
@@ -43,23 +71,38 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
     if (!job.control.checkpoint()) {
         return;
     }
-    std::string description;
+    std::string missing;
+    DescriptionReply reply;
     if (item.mall) {
         record.subtitle = mall_subtitle(item.page);
-        description = fetch_mall_description(job, item.page);
+        reply = fetch_text(job, mall_description_address(item.page));
+        record.description = double_quotes(mall_description(reply.text));
     } else {
         record.subtitle = ordinary_subtitle(item.page);
-        description = fetch_ordinary_description(job);
+        reply =
+            fetch_text(job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.id));
+        record.description = double_quotes(ordinary_description(reply.text));
     }
-    record.description = double_quotes(description);
+    note_missing(missing, reply);
 
     if (!job.control.checkpoint()) {
         return;
     }
     const std::string address =
         wireless_description_address(job.web.endpoints.MobileDetailHost, job.id);
-    record.wireless_desc = wireless_description(fetch_text(job, address));
-    job.log.write(DescriptionLog::Done, {job.worker, job.row, job.total});
+    reply = fetch_text(job, address);
+    note_missing(missing, reply);
+    record.wireless_desc = wireless_description(reply.text);
+    // A stop cancels the requests: the item is given up, and its description neither came
+    // nor failed. A description that found nothing still came; one that did not is no success.
+    if (job.control.halted()) {
+        return;
+    }
+    if (missing.empty()) {
+        job.log.write(DescriptionLog::Done, {job.worker, job.row, job.total});
+    } else {
+        job.log.write(DescriptionLog::Failed, {job.worker, job.row, job.total, missing});
+    }
 
     record.description = clean_description_addresses(record.description);
     record.wireless_desc = clean_wireless_addresses(record.wireless_desc);

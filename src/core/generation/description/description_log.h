@@ -9,14 +9,16 @@
 namespace tovrel::generation {
 
 enum class DescriptionLog {
-    Start,  ///< worker, row, total: the step begins
-    Done,   ///< worker, row, total: both descriptions have come
+    Start,   ///< worker, row, total: the step begins
+    Done,    ///< worker, row, total: both descriptions have come
+    Failed,  ///< worker, row, total, why: a description service gave no answer to read
 };
 
 // clang-format off
 inline constexpr LogTemplate<DescriptionLog> kDescriptionLog[] = {
     {DescriptionLog::Start, 3, "线程：{1}  开始获取 第：{2}/{3}  个宝贝   描述信息！"},
     {DescriptionLog::Done,  3, "线程：{1}  成功获取 第：{2}/{3}  个宝贝   描述信息！"},
+    {DescriptionLog::Failed, 4, "线程：{1}  未能获取 第：{2}/{3}  个宝贝   描述信息：{4}"},
 };
 // clang-format on
 static_assert(kinds_in_order(kDescriptionLog));

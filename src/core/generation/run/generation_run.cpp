@@ -304,9 +304,10 @@ void GenerationRun::stop(StopAnswer answer) {
         m_state.stopped = true;
         m_state.stop_answer = answer;
     }
-    // Cancel first: no worker holds the run's lock across a transfer, so nothing here waits.
-    m_cancel->cancel();
+    // Halted before cancelled, so a worker woken from a cancelled transfer already sees the
+    // stop and logs nothing of the step it was in; neither call waits for a worker.
     m_control.halt();
+    m_cancel->cancel();
 }
 
 void GenerationRun::join_workers() {

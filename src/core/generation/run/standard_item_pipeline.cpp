@@ -41,7 +41,8 @@ void details(const ItemJob& job, ItemWork& work) {
 }
 
 void category(const ItemJob& job, ItemWork& work) {
-    work.category_data = ResolveCategoryProperties(job, work.item, work.result.record);
+    work.category_data =
+        ResolveCategoryProperties(job, work.item, work.result.record, work.result.reason);
 }
 
 void description(const ItemJob& job, ItemWork& work) {
