@@ -102,8 +102,8 @@ int RunRecoverCommand(const CommandContext& context) {
     if (parsed->positional.size() > 1 ||
         (parsed->positional.size() == 1 && parsed->positional.front() != kWriteWord &&
          parsed->positional.front() != kDiscardWord)) {
-        return usage_error(context.env.err,
-                           "unexpected argument " + parsed->positional.back(), self);
+        return usage_error(context.env.err, "unexpected argument " + parsed->positional.back(),
+                           self);
     }
     const bool discard = !parsed->positional.empty() && parsed->positional.front() == kDiscardWord;
     std::optional<std::filesystem::path> list_file;

@@ -54,8 +54,7 @@ StartupReport run_startup(GuiApp& app, const StartupProgress& progress) {
         ready = app.app.start();
         if (ready) {
             shell::load_options_snapshot(app.app.paths(), app.options);
-            report.unfinished =
-                generation::find_unfinished_runs(app.app.paths().journals_folder());
+            report.unfinished = generation::find_unfinished_runs(app.app.paths().journals_folder());
         }
         // Through the Ui's own queue, so every message of the start-up has arrived first.
         QMetaObject::invokeMethod(

@@ -107,10 +107,9 @@ protected:
 
     // Starts tovrel-cli generate as a process of its own; its output goes to home/child.txt.
     pid_t spawn_generate() {
-        const std::vector<std::string> args = {TOVREL_CLI_BINARY, "--home",
-                                               home.path().string(), "generate",
-                                               "--list-file",      list_file.string(),
-                                               "--out",            package_base().string()};
+        const std::vector<std::string> args = {
+            TOVREL_CLI_BINARY,  "--home", home.path().string(),   "generate", "--list-file",
+            list_file.string(), "--out",  package_base().string()};
         std::vector<char*> argv;
         for (const auto& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -123,8 +122,8 @@ protected:
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         pid_t pid = -1;
-        const int failed = posix_spawn(&pid, TOVREL_CLI_BINARY, &actions, nullptr, argv.data(),
-                                       environ);
+        const int failed =
+            posix_spawn(&pid, TOVREL_CLI_BINARY, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         return failed == 0 ? pid : -1;
     }
@@ -183,8 +182,8 @@ TEST_F(CliRecoverTest, AKilledRunIsWrittenAsTheRowsItFinished) {
     }
 
     // A new run does not start over items that are waiting to be written.
-    const auto refused = run({"generate", "--list-file", list_file.string(), "--out",
-                              package_base().string()});
+    const auto refused =
+        run({"generate", "--list-file", list_file.string(), "--out", package_base().string()});
     EXPECT_EQ(refused.code, kExitNotDone);
     EXPECT_NE(refused.err.find("an interrupted run left " + std::to_string(finished) +
                                " finished items for " + package().string()),
@@ -203,9 +202,8 @@ TEST_F(CliRecoverTest, AKilledRunIsWrittenAsTheRowsItFinished) {
         << recovered.err;
     EXPECT_EQ(list_rows(), std::vector<itemlist::ItemRow>{held});
     EXPECT_FALSE(std::filesystem::exists(journal()));
-    EXPECT_TRUE(
-        generation::find_unfinished_runs(platform::RunPaths(home.path()).journals_folder())
-            .empty());
+    EXPECT_TRUE(generation::find_unfinished_runs(platform::RunPaths(home.path()).journals_folder())
+                    .empty());
     EXPECT_EQ(run({"recover"}).code, kExitNotDone);
 
     // A whole run over the same items to the same place writes the same bytes, but for the
@@ -217,8 +215,8 @@ TEST_F(CliRecoverTest, AKilledRunIsWrittenAsTheRowsItFinished) {
     std::vector<itemlist::ItemRow> done = rows;
     std::erase(done, held);
     home.write("items.txt", itemlist::format_list_file(done));
-    const auto whole = run({"generate", "--list-file", list_file.string(), "--out",
-                            package_base().string()});
+    const auto whole =
+        run({"generate", "--list-file", list_file.string(), "--out", package_base().string()});
     ASSERT_EQ(whole.code, kExitDone) << whole.err;
     EXPECT_EQ(comparable_lines(package()), recovered_lines);
     EXPECT_EQ(test::parse_csv_records(text::GbkToUtf8(test::read_file(package()))).size(),

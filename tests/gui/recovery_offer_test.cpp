@@ -94,15 +94,14 @@ private slots:
         QCOMPARE(script.questions.size(), 1u);
         const DialogScript::Asked& asked = script.questions.front();
         QCOMPARE(asked.title, text(u"恢复数据包"));
-        QCOMPARE(asked.buttons, QStringList({text(u"写入数据包"), text(u"以后再说"), text(u"丢弃")}));
-        QCOMPARE(asked.text,
-                 text(u"上次运行中断前，有 2 个宝贝已经完成，但还没有写入数据包：\n") +
-                     QString::fromStdString(cut.package.string()) +
-                     text(u"\n现在把它们写成数据包，并从宝贝列表中移除吗？"));
+        QCOMPARE(asked.buttons,
+                 QStringList({text(u"写入数据包"), text(u"以后再说"), text(u"丢弃")}));
+        QCOMPARE(asked.text, text(u"上次运行中断前，有 2 个宝贝已经完成，但还没有写入数据包：\n") +
+                                 QString::fromStdString(cut.package.string()) +
+                                 text(u"\n现在把它们写成数据包，并从宝贝列表中移除吗？"));
         QCOMPARE(tovrel::test::read_file(cut.package), cut.expected_package());
-        QVERIFY(script.saw(text(u"恢复数据包"),
-                           text(u"已把 2 个宝贝写成数据包：\n") +
-                               QString::fromStdString(cut.package.string())));
+        QVERIFY(script.saw(text(u"恢复数据包"), text(u"已把 2 个宝贝写成数据包：\n") +
+                                                    QString::fromStdString(cut.package.string())));
         // The list holds what the run had not finished; the journal is gone.
         QCOMPARE(app.list.rows(), std::vector<tovrel::itemlist::ItemRow>{list_row(2)});
         QVERIFY(!std::filesystem::exists(cut.file));
@@ -115,7 +114,8 @@ private slots:
             int answer;
             bool kept;
         };
-        const Case cases[] = {{"以后再说", 1, true}, {"a closed box", -1, true}, {"丢弃", 2, false}};
+        const Case cases[] = {
+            {"以后再说", 1, true}, {"a closed box", -1, true}, {"丢弃", 2, false}};
         for (const Case& c : cases) {
             tovrel::test::TempHome home;
             const CutOffRun cut(home);

@@ -245,8 +245,9 @@ std::optional<JournalContents> decode_journal(std::string_view bytes) {
         }
         contents.rows.push_back(std::move(row));
     }
-    std::stable_sort(contents.rows.begin(), contents.rows.end(),
-                     [](const JournalRow& a, const JournalRow& b) { return a.position < b.position; });
+    std::stable_sort(
+        contents.rows.begin(), contents.rows.end(),
+        [](const JournalRow& a, const JournalRow& b) { return a.position < b.position; });
     // A position recorded twice cannot come from one run; keep the first.
     contents.rows.erase(std::unique(contents.rows.begin(), contents.rows.end(),
                                     [](const JournalRow& a, const JournalRow& b) {

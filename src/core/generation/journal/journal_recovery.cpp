@@ -41,8 +41,7 @@ std::size_t missing_pictures(const JournalContents& contents) {
     std::error_code ignored;
     for (const auto& row : contents.rows) {
         for (const auto& name : row.pictures) {
-            if (!std::filesystem::is_regular_file(contents.header.picture_folder / name,
-                                                  ignored)) {
+            if (!std::filesystem::is_regular_file(contents.header.picture_folder / name, ignored)) {
                 ++missing;
             }
         }
@@ -119,9 +118,8 @@ std::vector<UnfinishedRun> find_unfinished_runs(const std::filesystem::path& not
         }
         found.push_back({journal, contents->header.package_file, contents->rows.size()});
     }
-    std::sort(found.begin(), found.end(), [](const UnfinishedRun& a, const UnfinishedRun& b) {
-        return a.journal < b.journal;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const UnfinishedRun& a, const UnfinishedRun& b) { return a.journal < b.journal; });
     return found;
 }
 

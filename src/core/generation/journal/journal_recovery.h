@@ -49,10 +49,10 @@ enum class RecoveryOutcome {
 struct RecoveryResult {
     RecoveryOutcome outcome = RecoveryOutcome::Unreadable;
     std::filesystem::path package_file;
-    std::size_t rows = 0;                ///< rows in the package
-    std::size_t list_rows_changed = 0;   ///< list rows removed or restored
-    std::size_t missing_pictures = 0;    ///< pictures named by the rows but no longer there
-    std::string error;                   ///< why the package could not be written
+    std::size_t rows = 0;               ///< rows in the package
+    std::size_t list_rows_changed = 0;  ///< list rows removed or restored
+    std::size_t missing_pictures = 0;   ///< pictures named by the rows but no longer there
+    std::string error;                  ///< why the package could not be written
 };
 
 /// Writes the journal's rows as the package its run would have written at its end for exactly

@@ -10,9 +10,9 @@
 namespace tovrel::generation {
 
 enum class JournalLog {
-    NotKept,         ///< the journal could not be made; {1} why
-    RecoverStart,    ///< the rows of a journal are being written; {1} the package file
-    RecoverWritten,  ///< {1} rows were written to the package file {2}
+    NotKept,          ///< the journal could not be made; {1} why
+    RecoverStart,     ///< the rows of a journal are being written; {1} the package file
+    RecoverWritten,   ///< {1} rows were written to the package file {2}
     PicturesMissing,  ///< {1} pictures the rows name are no longer in the picture folder
     PackageTaken,     ///< a different file already has the package's name {1}
     RecoverFailed,    ///< the package {1} could not be written: {2}

@@ -93,8 +93,8 @@ void GenerationRun::worker(int number) {
     std::call_once(*m_journal_once, [this, &log] {
         std::string error;
         if (!m_setup.home.empty() &&
-            !m_journal.open(m_journal_header,
-                            platform::RunPaths(m_setup.home).journals_folder(), &error)) {
+            !m_journal.open(m_journal_header, platform::RunPaths(m_setup.home).journals_folder(),
+                            &error)) {
             log.write(JournalLog::NotKept, {error});
         }
     });

@@ -67,8 +67,8 @@ enum class RunOutcome {
 /// list, opens the completion window and reports the run's end — after a stop just as after
 /// the last row. With a run directory, each finished row also goes to the run's journal on the
 /// disk at once; the journal is removed when the package is written or a stop said 否, and kept
-/// for the next start when the run ends any other way. Control it from one thread (the window's, or the command line's main thread);
-/// no call blocks on the network or the disk.
+/// for the next start when the run ends any other way. Control it from one thread (the window's, or
+/// the command line's main thread); no call blocks on the network or the disk.
 class GenerationRun {
 public:
     explicit GenerationRun(RunSetup setup);

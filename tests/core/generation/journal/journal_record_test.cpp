@@ -36,8 +36,8 @@ JournalRow sample_row(std::size_t position) {
 }
 
 TEST(JournalRecordTest, RecordsReadBackAsWritten) {
-    const std::string bytes =
-        encode_record(sample_header()) + encode_record(sample_row(1)) + encode_record(sample_row(0));
+    const std::string bytes = encode_record(sample_header()) + encode_record(sample_row(1)) +
+                              encode_record(sample_row(0));
     const auto contents = decode_journal(bytes);
     ASSERT_TRUE(contents.has_value());
     EXPECT_EQ(contents->header, sample_header());

@@ -231,8 +231,7 @@ TEST(RunJournalTest, FinishedItemsLeaveTheListFirstOccurrenceByItemId) {
     const auto result = recover_unfinished_run(journal, list, ListRepair::RemoveFinished, ui);
     EXPECT_EQ(result.outcome, RecoveryOutcome::Written);
     EXPECT_EQ(result.list_rows_changed, 1u);
-    EXPECT_EQ(list.rows(),
-              (std::vector<itemlist::ItemRow>{list_row(1), list_row(3), list_row(2)}));
+    EXPECT_EQ(list.rows(), (std::vector<itemlist::ItemRow>{list_row(1), list_row(3), list_row(2)}));
 }
 
 TEST(RunJournalTest, AStopAnsweredNoThrowsTheJournalAway) {
