@@ -27,7 +27,8 @@ constexpr Command kCommands[] = {
      "the run) or to the default location, and rewrites FILE with the rows that were not\n"
      "written; lines of FILE that cannot be read are appended to FILE.unread first. Ctrl-C stops\n"
      "the run and writes what is finished. Ends with how many items were copied and failed.\n"
-     "Exit 0 when the package file was written, 1 when not.",
+     "Does not start while a cut-off run's journal waits (see recover). Exit 0 when the\n"
+     "package file was written, 1 when not.",
      &RunGenerateCommand},
     {"recover", "[--list-file FILE] [write|discard]",
      "Every finished row of a run goes at once to a journal beside its package file\n"
