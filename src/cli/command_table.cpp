@@ -4,6 +4,7 @@
 
 #include "cli/add_command.h"
 #include "cli/generate_command.h"
+#include "cli/recover_command.h"
 
 namespace tovrel::cli {
 namespace {
@@ -34,8 +35,18 @@ constexpr Command kCommands[] = {
      "After a written run, the failed rows and their reasons are kept in FILE's stem +\n"
      "\"_失败原因.txt\" beside FILE (GBK, removed when no row failed); --retry-failed runs only\n"
      "the rows that report names, putting back any that FILE no longer holds.\n"
-     "Exit 0 when the package file was written, 1 when not.",
+     "Does not start while a cut-off run's journal waits (see recover). Exit 0 when the\n"
+     "package file was written, 1 when not.",
      &RunGenerateCommand},
+    {"recover", "[--list-file FILE] [write|discard]",
+     "Every finished row of a run goes at once to a journal beside its package file\n"
+     "(PACKAGE.journal), removed once the package is written. When a run was cut off (killed,\n"
+     "crashed, power lost), writes each journal's rows as the package that run would have\n"
+     "written for them (same file, same bytes) and removes those items from FILE, else from\n"
+     "the list file the run was started with. 'discard' throws the journals away instead.\n"
+     "generate does not start while a journal waits. Exit 0 when at least one journal was\n"
+     "written or discarded, 1 when none.",
+     &RunRecoverCommand},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include "cli/cli_list_file.h"
 #include "cli/cli_session.h"
 #include "cli/package_check.h"
+#include "cli/recover_command.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/run/failure_report.h"
 #include "core/generation/run/generation_run.h"
@@ -67,6 +68,11 @@ int RunGenerateCommand(const CommandContext& context) {
         return usage_error(context.env.err, "--list-file FILE is required", self);
     }
     const std::filesystem::path list_file = *list_option;
+    // Items an interrupted run finished are still in the list; a new run would copy them again.
+    if (const std::string notice = unfinished_runs_notice(context.home); !notice.empty()) {
+        context.env.err << notice;
+        return kExitNotDone;
+    }
 
     CliSession session(context.home, context.env);
     if (!session.start()) {
@@ -121,7 +127,10 @@ int RunGenerateCommand(const CommandContext& context) {
     shell::AppContext& app = session.app();
     OptionsSnapshot options;
     shell::load_options_snapshot(app.paths(), options);
-    shell::StandardRun standard(app, list, path, options);
+    std::error_code absolute_error;
+    auto absolute_list = std::filesystem::absolute(list_file, absolute_error);
+    shell::StandardRun standard(app, list, path, options,
+                                absolute_list.empty() ? list_file : absolute_list);
     generation::GenerationRun& run = standard.run();
     if (run.start(std::move(request)) != generation::StartOutcome::Started) {
         return kExitNotDone;

@@ -13,6 +13,7 @@
 #include "gui/gui_app.h"
 #include "gui/main_window.h"
 #include "gui/qt_chinese.h"
+#include "gui/recovery_offer.h"
 #include "gui/splash_window.h"
 #include "gui/startup_sequence.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     window.show();
     for (const tovrel::gui::StartupMessage& m : report.messages)
         tovrel::gui::show_message_box(&window, m.title, m.text);
+    tovrel::gui::offer_recovery(app, &window, report.unfinished);
     QObject::connect(&window, &tovrel::gui::MainWindow::exitConfirmed, &application,
                      [] { QCoreApplication::exit(0); });
     tovrel::gui::apply_demo_hooks(window);

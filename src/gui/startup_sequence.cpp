@@ -50,10 +50,12 @@ StartupReport run_startup(GuiApp& app, const StartupProgress& progress) {
         });
     bool ready = false;
     QEventLoop loop;
-    std::thread start([&app, &ready, &loop] {
+    std::thread start([&app, &ready, &loop, &report] {
         ready = app.app.start();
-        if (ready)
+        if (ready) {
             shell::load_options_snapshot(app.app.paths(), app.options);
+            report.unfinished = generation::find_unfinished_runs(app.app.paths().journals_folder());
+        }
         // Through the Ui's own queue, so every message of the start-up has arrived first.
         QMetaObject::invokeMethod(
             &app.ui, [&loop] { loop.quit(); }, Qt::QueuedConnection);

@@ -138,6 +138,7 @@ struct Server::Impl {
     // Both are read by the listeners' threads; set before start().
     std::chrono::milliseconds reply_delay{0};
     bool keep_alive = false;
+    std::function<bool(const Request&)> held;
 
     std::mutex life_mutex;
     bool running = false;
@@ -217,6 +218,10 @@ struct Server::Impl {
         if (reply_delay.count() > 0) {
             std::unique_lock lock(stop_mutex);
             stop_cv.wait_for(lock, reply_delay, [&] { return stopping.load(); });
+        }
+        if (held && held(request)) {
+            std::unique_lock lock(stop_mutex);
+            stop_cv.wait(lock, [&] { return stopping.load(); });
         }
         Response ours;
         if (Handler handler = routes.find(request.method, scheme, request.path)) {
@@ -482,6 +487,10 @@ bool Server::pause_unless_stopping(std::chrono::milliseconds duration) const {
 
 void Server::set_reply_delay(std::chrono::milliseconds delay) {
     m_impl->reply_delay = delay;
+}
+
+void Server::hold_answers(std::function<bool(const Request&)> picks) {
+    m_impl->held = std::move(picks);
 }
 
 void Server::set_keep_alive(bool on) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ public:
     bool pause_unless_stopping(std::chrono::milliseconds duration) const;
     /// Adds `delay` before every answer (a network's latency); call before start().
     void set_reply_delay(std::chrono::milliseconds delay);
+    /// Holds the answer to every request the predicate picks until the server stops: a service
+    /// that hangs on some items. Call before start().
+    void hold_answers(std::function<bool(const Request&)> picks);
     /// Serves many requests per connection instead of one; call before start().
     void set_keep_alive(bool on);
     /// True once stop() has begun.

@@ -11,6 +11,7 @@ constexpr std::string_view kOptionsFolder = "options";
 constexpr std::string_view kSettingsFile = "options.ini";
 constexpr std::string_view kEndpointsFile = "endpoints.ini";
 constexpr std::string_view kCookiesFile = "cookies.txt";
+constexpr std::string_view kJournalsFolder = "journals";
 constexpr std::string_view kCategorySuffix = ".txt";
 constexpr std::string_view kSpreadsheetFile = "temp.xlsx";
 
@@ -34,6 +35,10 @@ std::filesystem::path RunPaths::cookies_file() const {
 
 std::filesystem::path RunPaths::category_cache_file(std::string_view cid) const {
     return options_folder() / (std::string(cid) + std::string(kCategorySuffix));
+}
+
+std::filesystem::path RunPaths::journals_folder() const {
+    return options_folder() / kJournalsFolder;
 }
 
 std::filesystem::path RunPaths::spreadsheet_file() const {

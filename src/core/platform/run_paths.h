@@ -23,6 +23,8 @@ public:
     std::filesystem::path cookies_file() const;
     /// options/<cid>.txt; the caller checks that the id names a plain file.
     std::filesystem::path category_cache_file(std::string_view cid) const;
+    /// options/journals: one note per run whose journal has not been written as a package.
+    std::filesystem::path journals_folder() const;
     /// home/temp.xlsx: the list as a spreadsheet for the desktop's spreadsheet program.
     std::filesystem::path spreadsheet_file() const;
 

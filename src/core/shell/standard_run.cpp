@@ -14,7 +14,7 @@ void load_options_snapshot(const platform::RunPaths& paths, OptionsSnapshot& sna
 }
 
 StandardRun::StandardRun(AppContext& app, itemlist::ItemList& list, generation::PackagePath& path,
-                         const OptionsSnapshot& options)
+                         const OptionsSnapshot& options, std::filesystem::path list_file)
     : m_run(generation::RunSetup{
           .ui = app.ui(),
           .list = list,
@@ -27,6 +27,7 @@ StandardRun::StandardRun(AppContext& app, itemlist::ItemList& list, generation::
           .post_process = generation::make_post_process_rows_hook(options, app.ui()),
           .desktop = {},
           .home = app.paths().home(),
+          .list_file = std::move(list_file),
       }) {}
 
 }  // namespace tovrel::shell

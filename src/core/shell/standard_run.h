@@ -14,11 +14,12 @@ void load_options_snapshot(const platform::RunPaths& paths, OptionsSnapshot& sna
 
 /// A generation run wired the way every front end runs one: the item steps of the standard
 /// pipeline and the clean-up of the rows before the package is written, over the program's
-/// cookie store, endpoints and credential pool. Everything given must outlive it.
+/// cookie store, endpoints and credential pool. Everything given must outlive it. list_file,
+/// when the rows came from one, is named in the run's journal.
 class StandardRun {
 public:
     StandardRun(AppContext& app, itemlist::ItemList& list, generation::PackagePath& path,
-                const OptionsSnapshot& options);
+                const OptionsSnapshot& options, std::filesystem::path list_file = {});
 
     generation::GenerationRun& run() { return m_run; }
 

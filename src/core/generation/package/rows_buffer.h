@@ -15,6 +15,8 @@ struct PackageField {
     std::string text;
     bool quoted = false;
     bool html = false;
+
+    bool operator==(const PackageField&) const = default;
 };
 
 /// One package row: its fields in column order.

@@ -92,6 +92,9 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
             field =
                 text::replace_every_ignore_case(field, remote, reference_to(file, pass.reference));
             platform::replace_file_contents_unsynced(file, picture.bytes);
+            if (job.pictures_written != nullptr) {
+                job.pictures_written->push_back(file);
+            }
             continue;
         }
         if (handling == PictureFailureHandling::Keep) {

@@ -37,6 +37,9 @@ void fetch_to_file(const ItemJob& job, std::string_view address,
     const std::string bytes =
         web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address), options);
     platform::replace_file_contents_unsynced(file, bytes);
+    if (job.pictures_written != nullptr) {
+        job.pictures_written->push_back(file);
+    }
 }
 
 std::filesystem::path picture_file(const std::filesystem::path& picture_folder,

@@ -5,10 +5,12 @@
 
 #include "core/activity_log.h"
 #include "core/generation/item/item_failure.h"
+#include "core/generation/journal/journal_texts.h"
 #include "core/generation/run/run_log.h"
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
 #include "core/platform/file_system_sync.h"
+#include "core/platform/run_paths.h"
 #include "core/text/time_text.h"
 
 namespace tovrel::generation {
@@ -25,6 +27,8 @@ GenerationRun::~GenerationRun() {
     m_control.halt();
     m_cancel->cancel();
     join_workers();
+    // The program is closing mid-run: what is finished waits in the journal for the next start.
+    m_journal.close();
 }
 
 StartOutcome GenerationRun::start(RunRequest request) {
@@ -78,6 +82,8 @@ StartOutcome GenerationRun::start(RunRequest request) {
     std::filesystem::create_directory(m_setup.path.picture_folder(), ignored);
     m_control.reset();
     m_category_answers.clear();
+    m_journal_header = journal_header();
+    m_journal_once = std::make_unique<std::once_flag>();
     m_cancel = std::make_unique<web::CancelToken>();
     {
         std::lock_guard status(m_status_mutex);
@@ -100,6 +106,15 @@ void GenerationRun::worker(int number) {
     const auto& pool = m_setup.pool;
     std::size_t pool_position = 0;
     int row = 0;
+    // The first worker makes the journal, off the window's thread; the others wait for it.
+    std::call_once(*m_journal_once, [this, &log] {
+        std::string error;
+        if (!m_setup.home.empty() &&
+            !m_journal.open(m_journal_header, platform::RunPaths(m_setup.home).journals_folder(),
+                            &error)) {
+            log.write(JournalLog::NotKept, {error});
+        }
+    });
     while (m_control.checkpoint()) {
         int total = 0;
         {
@@ -123,6 +138,7 @@ void GenerationRun::worker(int number) {
         const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
         log.write(RunLog::RowStart, {number, row, total, item.title});
 
+        std::vector<std::filesystem::path> pictures;
         const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui, m_cancel.get()};
         const ItemJob job{item.id,
                           number,
@@ -135,11 +151,14 @@ void GenerationRun::worker(int number) {
                           &m_setup.options,
                           m_setup.home,
                           m_setup.path.picture_folder(),
-                          &m_category_answers};
+                          &m_category_answers,
+                          &pictures};
         const ItemResult result = m_setup.pipeline.process(job);
 
         RowOutcome outcome{row, item.id, item.title, false, {}, index};
         bool stopped = false;
+        std::size_t position = 0;
+        PackageRow finished;
         {
             std::lock_guard lock(m_lock);
             stopped = m_state.stopped;
@@ -148,6 +167,8 @@ void GenerationRun::worker(int number) {
                                             m_setup.options.settings().package_variant,
                                             m_setup.endpoints.MallItemHost);
                 if (outcome.success) {
+                    position = m_state.rows.size() - 1;
+                    finished = m_state.rows.rows().back();
                     ++m_state.successes;
                     m_state.written.push_back(index);
                 } else {
@@ -162,6 +183,10 @@ void GenerationRun::worker(int number) {
         }
         if (stopped) {
             break;
+        }
+        // On the disk before the window hears of it.
+        if (outcome.success) {
+            journal_row(position, index, item.id, pictures, std::move(finished));
         }
         m_setup.ui.row_finished(outcome);
         log.write(RunLog::RowDone, {number, row, total});
@@ -198,10 +223,12 @@ void GenerationRun::end_of_run(int worker, int row) {
         answer = m_state.stop_answer;
     }
     if (discarded) {
+        m_journal.close();
         finish(RunOutcome::Abandoned, false);
         return;
     }
     if (stopped && answer != StopAnswer::Yes) {
+        m_journal.remove();
         finish(RunOutcome::Abandoned, true);
         return;
     }
@@ -209,7 +236,11 @@ void GenerationRun::end_of_run(int worker, int row) {
     if (written) {
         write_failure_report();
         m_setup.list.remove_rows(m_state.written);
+        m_journal.remove();
         m_setup.ui.open_completion_window(counts());
+    } else {
+        // The rows stay in the journal; the next start offers them again.
+        m_journal.close();
     }
     finish(written ? RunOutcome::Written : RunOutcome::WriteFailed, true);
 }
@@ -263,6 +294,32 @@ void GenerationRun::write_failure_report() {
     } else if (!m_state.report.empty()) {
         log.write(RunLog::Report, {file.string()});
     }
+}
+
+JournalHeader GenerationRun::journal_header() const {
+    const OptionControls controls = m_setup.options.get();
+    return JournalHeader{
+        .variant = m_setup.options.settings().package_variant,
+        .package_file = m_setup.path.file(),
+        .picture_folder = m_setup.path.picture_folder(),
+        .list_file = m_setup.list_file,
+        .remove_promotion_tables = controls.remove_promotion_tables,
+        .link_handling = controls.link_handling,
+        .link_replacement = controls.link_replacement,
+        .rows = m_setup.list.rows(),
+    };
+}
+
+void GenerationRun::journal_row(std::size_t position, std::size_t index, const std::string& id,
+                                const std::vector<std::filesystem::path>& pictures,
+                                PackageRow row) {
+    JournalRow record{position, index, id, {}, std::move(row)};
+    const auto folder = m_journal_header.picture_folder;
+    for (const auto& file : pictures) {
+        record.pictures.push_back(file.lexically_relative(folder).generic_string());
+    }
+    // A journal that cannot take the row leaves the run as it would be without one.
+    m_journal.append(record);
 }
 
 void GenerationRun::finish(RunOutcome outcome, bool tell_window) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/generation/journal/run_journal.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/package/package_writer.h"
 #include "core/generation/run/item_pipeline.h"
@@ -39,6 +40,8 @@ struct RunSetup {
     PostProcessRowsHook post_process;   ///< run over the rows before they are written; may be empty
     std::filesystem::path desktop;    ///< where the default folder goes; empty: the user's desktop
     std::filesystem::path home = {};  ///< run directory (category cache in options/)
+    /// The list file the rows came from, named in the run's journal; empty: the window's list.
+    std::filesystem::path list_file = {};
 };
 
 /// What one start asks for beyond the setup.
@@ -71,8 +74,10 @@ enum class RunOutcome {
 /// the pipeline, report each finished row and collect the rows. The last worker to leave ends
 /// the run: it writes the package (unless a stop said 否), removes the written rows from the
 /// list, opens the completion window and reports the run's end — after a stop just as after
-/// the last row. Control it from one thread (the window's, or the command line's main thread);
-/// no call blocks on the network or the disk.
+/// the last row. With a run directory, each finished row also goes to the run's journal on the
+/// disk at once; the journal is removed when the package is written or a stop said 否, and kept
+/// for the next start when the run ends any other way. Control it from one thread (the window's, or
+/// the command line's main thread); no call blocks on the network or the disk.
 class GenerationRun {
 public:
     explicit GenerationRun(RunSetup setup);
@@ -114,6 +119,9 @@ private:
     void write_failure_report();
     void finish(RunOutcome outcome, bool tell_window);
     void join_workers();
+    JournalHeader journal_header() const;
+    void journal_row(std::size_t position, std::size_t index, const std::string& id,
+                     const std::vector<std::filesystem::path>& pictures, PackageRow row);
 
     RunSetup m_setup;
 
@@ -125,6 +133,9 @@ private:
     RunControl m_control;
     std::unique_ptr<web::CancelToken> m_cancel;
     CategoryAnswers m_category_answers;  // the API-tools answers of the current run
+    RunJournal m_journal;                // every finished row on the disk as it finishes
+    JournalHeader m_journal_header;      // taken at the start, written by the first worker
+    std::unique_ptr<std::once_flag> m_journal_once;
 
     std::mutex m_threads_mutex;
     std::vector<std::thread> m_threads;

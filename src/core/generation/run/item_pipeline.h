@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/activity_log.h"
 #include "core/generation/category/category_answers.h"
@@ -29,6 +30,8 @@ struct ItemJob {
     std::filesystem::path picture_folder = {};
     /// The run's API-tools answers by category; null fetches them for every item.
     CategoryAnswers* category_answers = nullptr;
+    /// Where the item's steps add each picture file they write; null keeps no account.
+    std::vector<std::filesystem::path>* pictures_written = nullptr;
 };
 
 /// What the pipeline made of one item.
