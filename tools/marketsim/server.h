@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marketsim/http_types.h"
@@ -67,6 +68,9 @@ public:
     /// Adds a route for every method.
     void on_any(std::string path, Handler handler, PathMatch match = PathMatch::Exact,
                 Schemes schemes = Schemes::Both);
+    /// The handler that answers such a request now (empty when none), so that a later route
+    /// can wrap it.
+    Handler route(std::string_view method, Scheme scheme, std::string_view path) const;
 
     /// A copy of every request recorded since start or the last clear.
     std::vector<Request> requests() const;

@@ -36,6 +36,8 @@ ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
         return ItemFailure::None;
     if (item.timed_out)
         return ItemFailure::TimedOut;
+    if (item.block_page != BlockPage::None)
+        return ItemFailure::NotItemPage;
     if (item.page.empty())
         return source_available ? ItemFailure::NoReply : ItemFailure::SourceUnavailable;
     // An item page names its category; a login, verification or error page does not.
