@@ -92,12 +92,14 @@ void BlockSwitch::block_next(BlockPage page, int count) {
     std::lock_guard lock(m_mutex);
     m_page = page;
     m_left = count > 0 ? count : 0;
+    m_pass = 0;
 }
 
-void BlockSwitch::block_until_login(BlockPage page) {
+void BlockSwitch::block_until_login(BlockPage page, int after) {
     std::lock_guard lock(m_mutex);
     m_page = page;
     m_left = kUntilLogin;
+    m_pass = after > 0 ? after : 0;
 }
 
 void BlockSwitch::off() {
@@ -115,6 +117,10 @@ std::optional<BlockPage> BlockSwitch::take(const Request& request) {
     std::lock_guard lock(m_mutex);
     if (!m_page || m_left == 0)
         return std::nullopt;
+    if (m_pass > 0) {
+        --m_pass;
+        return std::nullopt;
+    }
     if (m_left == kUntilLogin && carries_login_cookie(request)) {
         m_page.reset();
         return std::nullopt;

@@ -24,10 +24,11 @@ class BlockSwitch {
 public:
     /// The next `count` item-page requests get `page`.
     void block_next(BlockPage page, int count);
-    /// Every item-page request gets `page` until a login: a request that carries the login
-    /// cookie, or a visit to the login page (whose cookie need not reach the item services'
-    /// host, as the marketplace keeps one account for all its hosts).
-    void block_until_login(BlockPage page);
+    /// After the next `after` item-page requests, which get their items, every one gets
+    /// `page` until a login: a request that carries the login cookie, or a visit to the login
+    /// page (whose cookie need not reach the item services' host, as the marketplace keeps one
+    /// account for all its hosts).
+    void block_until_login(BlockPage page, int after = 0);
     /// Serves items again.
     void off();
     /// How many block pages were served since the switch was made.
@@ -42,6 +43,7 @@ private:
     mutable std::mutex m_mutex;
     std::optional<BlockPage> m_page;
     int m_left = 0;  // requests still to block; -1: until a login
+    int m_pass = 0;  // requests still to pass before blocking
     int m_served = 0;
 };
 
