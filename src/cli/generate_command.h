@@ -4,7 +4,8 @@
 
 namespace tovrel::cli {
 
-/// tovrel-cli generate --list-file FILE [--out PATH]: runs a generation over the rows of FILE,
+/// tovrel-cli generate --list-file FILE [--out PATH] [--on-login wait|stop]: runs a generation
+/// over the rows of FILE (pausing at a login page for the user's Enter, or stopping there),
 /// rewrites FILE with the rows that were not written and ends with a summary of the items
 /// copied and failed. A list without rows, or a PATH where no package can be created, stops
 /// before the run. Exit 0 when the package file was written, 1 when not, 2 for a usage error,
