@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,6 +29,8 @@ struct CliEnvironment {
     std::filesystem::path executable_folder;   ///< the home when neither --home nor the variable
     std::optional<std::string> home_variable;  ///< $TOVREL_HOME, when set
     const std::atomic<bool>* interrupted = nullptr;  ///< becomes true on Ctrl-C
+    std::istream* in = nullptr;   ///< where the user answers a run's login pause; null: nowhere
+    bool in_is_terminal = false;  ///< `in` is a terminal: a person is there to answer
 };
 
 /// Runs one command line (the arguments after the program name); returns the exit status.

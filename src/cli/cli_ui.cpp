@@ -1,6 +1,7 @@
 #include "cli/cli_ui.h"
 
 #include <string>
+#include <utility>
 
 #include "cli/cli_app.h"
 #include "core/generation/run/run_texts.h"
@@ -39,6 +40,29 @@ void CliUi::open_completion_window(const RunCounts& counts) {
                              ' ' + std::string(kCompletionFailures) +
                              std::to_string(counts.failures);
     show_message(kCompletionCaption, text);
+}
+
+bool CliUi::run_paused_for_login(const LoginPause& pause) {
+    std::lock_guard lock(m_mutex);
+    m_out << "row " << pause.row << " (" << pause.id << ") got a " << pause.page
+          << " (login or verification page) instead of the item; the run is paused\n";
+    if (!m_take_login_pauses) {
+        m_out << "not waiting for a login (--on-login stop, or no terminal): the run stops and "
+                 "writes what is finished; log in and run generate again for the rows left\n";
+    }
+    m_out.flush();
+    m_login_pause_pending = m_take_login_pauses;
+    return m_take_login_pauses;
+}
+
+void CliUi::take_login_pauses(bool take) {
+    std::lock_guard lock(m_mutex);
+    m_take_login_pauses = take;
+}
+
+bool CliUi::take_pending_login_pause() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_login_pause_pending, false);
 }
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {

@@ -21,6 +21,15 @@ public:
     void append_log(std::string_view line) override;
     void show_message(std::string_view title, std::string_view text) override;
     void open_completion_window(const RunCounts& counts) override;
+    /// Says that the run paused at a login or verification page; takes the pause when
+    /// take_login_pauses(true) was called (the generate command then asks its user), else
+    /// refuses it and the run stops, writing what is finished.
+    bool run_paused_for_login(const LoginPause& pause) override;
+
+    /// Whether login pauses are taken from now on.
+    void take_login_pauses(bool take);
+    /// True once a taken login pause waits for an answer; the call clears it.
+    bool take_pending_login_pause();
 
     /// Writes a plain line to the output stream.
     void say(std::string_view line);
@@ -29,6 +38,8 @@ public:
 
 private:
     std::mutex m_mutex;
+    bool m_take_login_pauses = false;
+    bool m_login_pause_pending = false;
     std::ostream& m_out;
     std::ostream& m_err;
 };

@@ -26,12 +26,17 @@ constexpr Command kCommands[] = {
      "--duplicates skip leaves out items whose id FILE already holds and says how many;\n"
      "keep (the default) adds them again.",
      &RunAddCommand},
-    {"generate", "--list-file FILE [--out PATH] [--retry-failed]",
+    {"generate", "--list-file FILE [--out PATH] [--retry-failed] [--on-login wait|stop]",
      "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"
      "the data package to PATH (the same rules as choosing a path with \"更改\"; checked before\n"
      "the run) or to the default location, and rewrites FILE with the rows that were not\n"
      "written; lines of FILE that cannot be read are appended to FILE.unread first. Ctrl-C stops\n"
      "the run and writes what is finished. Ends with how many items were copied and failed.\n"
+     "When the marketplace answers a login or verification page instead of an item, the run\n"
+     "pauses: with --on-login wait (the default when standard input is a terminal) it waits\n"
+     "for Enter after you log in (the desktop program's login window, same run directory) and\n"
+     "goes on with the new cookies; with --on-login stop (the default otherwise), or at the end\n"
+     "of the input, it stops and writes what is finished, keeping the other rows in FILE.\n"
      "After a written run, the failed rows and their reasons are kept in FILE's stem +\n"
      "\"_失败原因.txt\" beside FILE (GBK, removed when no row failed); --retry-failed runs only\n"
      "the rows that report names, putting back any that FILE no longer holds.\n"

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -25,7 +27,8 @@ namespace {
 constexpr std::string_view kListFileOption = "--list-file";
 constexpr std::string_view kOutOption = "--out";
 constexpr std::string_view kRetryFailedFlag = "--retry-failed";
-constexpr std::array<std::string_view, 2> kOptions = {kListFileOption, kOutOption};
+constexpr std::string_view kOnLoginOption = "--on-login";
+constexpr std::array<std::string_view, 3> kOptions = {kListFileOption, kOutOption, kOnLoginOption};
 constexpr std::array<std::string_view, 1> kFlags = {kRetryFailedFlag};
 
 // How often the wait for the run looks at Ctrl-C.
@@ -48,6 +51,38 @@ std::string summary(const generation::GenerationRun& run, std::size_t rows_left,
 
 bool interrupted(const CliEnvironment& env) {
     return env.interrupted != nullptr && env.interrupted->load();
+}
+
+// Whether a run that meets a login or verification page waits for its user ("wait") or stops
+// and writes what is finished ("stop"). Without the option it waits where a person can answer.
+std::optional<bool> waits_on_login(const ParsedArguments& parsed, const CliEnvironment& env) {
+    const auto option = parsed.option(kOnLoginOption);
+    if (!option)
+        return env.in != nullptr && env.in_is_terminal;
+    if (*option == "wait" || *option == "stop")
+        return *option == "wait" && env.in != nullptr;
+    return std::nullopt;
+}
+
+// The run paused at a login page: the user logs in (the desktop program's login window keeps
+// its cookies in the same run directory) and presses Enter; the run then goes on with the
+// cookies of the file. The input's end, or Ctrl-C while waiting, stops the run instead.
+bool answer_login_pause(const CliEnvironment& env, CliUi& ui, shell::AppContext& app) {
+    ui.say(
+        "log in or pass the verification (e.g. in the desktop program's login window, same "
+        "run directory), then press Enter to go on; Ctrl-D or Ctrl-C stops and writes what "
+        "is finished");
+    std::string line;
+    if (!std::getline(*env.in, line) || interrupted(env)) {
+        ui.say("stopping at the login page: the finished items are written, the others stay");
+        return false;
+    }
+    std::string error;
+    if (std::filesystem::exists(app.paths().cookies_file()) &&
+        !app.cookies().load(app.paths().cookies_file(), &error)) {
+        ui.warn("cannot read the cookies of the login: " + error);
+    }
+    return true;
 }
 
 }  // namespace
@@ -73,12 +108,17 @@ int RunGenerateCommand(const CommandContext& context) {
         context.env.err << notice;
         return kExitNotDone;
     }
+    const std::optional<bool> wait_on_login = waits_on_login(*parsed, context.env);
+    if (!wait_on_login) {
+        return usage_error(context.env.err, "--on-login takes wait or stop", self);
+    }
 
     CliSession session(context.home, context.env);
     if (!session.start()) {
         return kExitStartupFailed;
     }
     CliUi& ui = session.ui();
+    ui.take_login_pauses(*wait_on_login);
 
     itemlist::ItemList list;
     const auto imported = load_list_file(list_file, list, ui);
@@ -141,6 +181,14 @@ int RunGenerateCommand(const CommandContext& context) {
         if (!stop_asked && interrupted(context.env)) {
             stop_asked = true;
             run.stop(StopAnswer::Yes);
+        }
+        if (!stop_asked && ui.take_pending_login_pause()) {
+            if (answer_login_pause(context.env, ui, app)) {
+                run.resume();
+            } else {
+                stop_asked = true;
+                run.stop(StopAnswer::Yes);
+            }
         }
     }
     const bool list_written = write_list_file_back(list, list_file, *imported, ui);

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/cli_app.h"
 
 namespace {
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
     if (const char* value = std::getenv("TOVREL_HOME")) {
         home_variable = value;
     }
-    const tovrel::cli::CliEnvironment env{std::cout, std::cerr, executable_folder(argv[0]),
-                                          home_variable, &g_interrupted};
+    const tovrel::cli::CliEnvironment env{
+        std::cout,      std::cerr, executable_folder(argv[0]), home_variable,
+        &g_interrupted, &std::cin, isatty(STDIN_FILENO) == 1};
     return tovrel::cli::RunCli({argv + 1, argv + argc}, env);
 }

@@ -37,6 +37,15 @@ struct RunCounts {
     std::vector<RowOutcome> failed;        ///< the rows that failed, with their reasons
 };
 
+/// A run paused itself: the marketplace answered an item with a login, verification or
+/// anti-robot page, and every worker holds before its next request.
+struct LoginPause {
+    std::string page;  ///< what came instead of the item: "登录页", "验证页" or "防机器人页"
+    int row = 0;       ///< the row that met it, from 1; it is asked again after the pause
+    std::string id;     ///< that row's item id
+    std::string title;  ///< that row's title in the list
+};
+
 /// What a core routine needs from a window. The GUI, the command line and the tests each
 /// implement it; core units receive it by reference and never talk to a window directly.
 ///
@@ -64,6 +73,11 @@ public:
     /// Asks which pages of a listing of page_count pages to read (the page-range question);
     /// an answer has passed the question's checks. Nothing when no one can answer.
     virtual std::optional<PageRange> ask_page_range(int /*page_count*/) { return std::nullopt; }
+    /// Tells that a run paused itself at a login or verification page. A window that takes it
+    /// offers the login and later lets the run go on (its resume()) or stops it, and returns
+    /// true at once; false (the default) says no one can, and the run then stops as a stop
+    /// answered 是 would, keeping the rows it has finished.
+    virtual bool run_paused_for_login(const LoginPause&) { return false; }
 };
 
 /// A Ui that ignores everything; for callers that have no window and want no output.

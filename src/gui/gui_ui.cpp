@@ -14,6 +14,7 @@ QString qt_text(std::string_view utf8) {
 GuiUi::GuiUi(QObject* parent) : QObject(parent) {
     qRegisterMetaType<tovrel::RunCounts>();
     qRegisterMetaType<tovrel::RowOutcome>();
+    qRegisterMetaType<tovrel::LoginPause>();
 }
 
 template <typename F>
@@ -66,6 +67,15 @@ void GuiUi::run_state_changed(bool running) {
 
 void GuiUi::row_finished(const RowOutcome& outcome) {
     post([this, outcome] { emit rowFinished(outcome); });
+}
+
+// After the log line that tells of the pause, so the window shows it before it asks.
+bool GuiUi::run_paused_for_login(const LoginPause& pause) {
+    post([this, pause] {
+        flush_log();
+        emit runPausedForLogin(pause);
+    });
+    return true;
 }
 
 void GuiUi::set_page_range_asker(PageRangeAsker asker) {

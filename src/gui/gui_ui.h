@@ -29,6 +29,8 @@ public:
     void run_state_changed(bool running) override;
     void row_finished(const RowOutcome& outcome) override;
     std::optional<PageRange> ask_page_range(int page_count) override;
+    /// Hands the pause to the window (runPausedForLogin), which offers the login.
+    bool run_paused_for_login(const LoginPause& pause) override;
 
     /// Who answers the page-range question; without one the question has no answer.
     void set_page_range_asker(PageRangeAsker asker);
@@ -40,6 +42,8 @@ signals:
     void completion(const tovrel::RunCounts& counts);
     void runStateChanged(bool running);
     void rowFinished(const tovrel::RowOutcome& outcome);
+    /// The run paused itself at a login or verification page.
+    void runPausedForLogin(const tovrel::LoginPause& pause);
 
 private:
     void flush_log();
@@ -59,3 +63,4 @@ QString qt_text(std::string_view utf8);
 
 Q_DECLARE_METATYPE(tovrel::RunCounts)
 Q_DECLARE_METATYPE(tovrel::RowOutcome)
+Q_DECLARE_METATYPE(tovrel::LoginPause)

@@ -159,7 +159,9 @@ void MainWindow::connect_ui() {
                                 })
                      << connect(ui, &GuiUi::completion, this, &MainWindow::show_completion)
                      << connect(ui, &GuiUi::runStateChanged, run, &RunControls::on_run_state)
-                     << connect(ui, &GuiUi::rowFinished, run, &RunControls::on_row_finished);
+                     << connect(ui, &GuiUi::rowFinished, run, &RunControls::on_row_finished)
+                     << connect(ui, &GuiUi::runPausedForLogin, run,
+                                &RunControls::on_paused_for_login);
     m_app.ui.set_page_range_asker([this](int pages) { return ask_page_range(pages); });
 }
 

@@ -10,17 +10,22 @@
 
 #include "core/generation/run/failure_report.h"
 #include "core/generation/run/retry_failed.h"
+#include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/run_texts.h"
 #include "core/shell/standard_run.h"
 #include "gui/dialogs.h"
 #include "gui/gui_app.h"
 #include "gui/item_list_model.h"
+#include "gui/login_entry.h"
 
 namespace tovrel::gui {
 namespace {
 
 const QString kPauseCaption = QStringLiteral("暂停");
 const QString kResumeCaption = QStringLiteral("继续");
+
+// The answers to the login pause's question, in the order of its buttons.
+enum class LoginPauseAnswer { Login, Resume, Stop };
 
 // The stop question's buttons, in the order of the answers they give.
 // clang-format off
@@ -141,12 +146,44 @@ void RunControls::pause_or_resume() {
         return;
     if (m_run->run().paused()) {
         m_run->run().resume();
-        m_widgets.pause->setText(kPauseCaption);
+        show_pause_caption(false);
     } else {
         m_run->run().pause();
-        m_widgets.pause->setText(kResumeCaption);
+        show_pause_caption(true);
     }
+}
+
+void RunControls::show_pause_caption(bool paused) {
+    m_widgets.pause->setText(paused ? kResumeCaption : kPauseCaption);
     m_widgets.pause->setAccessibleName(m_widgets.pause->text());
+}
+
+void RunControls::on_paused_for_login(const LoginPause& pause) {
+    // A stop may have come first; then there is nothing to offer.
+    if (!m_run || !m_running || m_stopping || !m_run->run().paused_for_login())
+        return;
+    show_pause_caption(true);
+    using namespace generation;
+    const QStringList buttons = {qt_text(kLoginPauseLogin), qt_text(kLoginPauseResume),
+                                 qt_text(kLoginPauseStop)};
+    const int chosen = ask_question(m_widgets.window, qt_text(kLoginPauseTitle),
+                                    qt_text(fill_template(kLoginPauseText, {pause.page})), buttons);
+    if (chosen < 0 || chosen >= buttons.size())
+        return;
+    const auto answer = static_cast<LoginPauseAnswer>(chosen);
+    if (answer == LoginPauseAnswer::Login)
+        open_login_window(m_app.app.cookies(), m_app.app.endpoints(), m_widgets.window);
+    // The run may have ended while the box or the login window was open.
+    if (!m_run || !m_running || m_stopping)
+        return;
+    if (answer == LoginPauseAnswer::Stop) {
+        m_run->run().stop(StopAnswer::Yes);
+        m_stopping = true;
+        emit settlingChanged();
+        return;
+    }
+    m_run->run().resume();
+    show_pause_caption(false);
 }
 
 void RunControls::stop() {
@@ -184,8 +221,7 @@ void RunControls::on_run_state(bool running) {
 void RunControls::set_running(bool running) {
     if (!running) {
         m_stopping = false;
-        m_widgets.pause->setText(kPauseCaption);
-        m_widgets.pause->setAccessibleName(kPauseCaption);
+        show_pause_caption(false);
     }
     if (running == m_running)
         return;

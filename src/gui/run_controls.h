@@ -78,6 +78,11 @@ public:
     void on_run_state(bool running);
     /// One row of the run has finished; from the Ui.
     void on_row_finished(const RowOutcome& outcome);
+    /// The run paused itself at a login or verification page; from the Ui. Asks with "登录"
+    /// (the login window, then the run goes on), "继续" (go on at once) and "停止" (stop and
+    /// write the finished rows); a box closed without a choice leaves the run paused, for
+    /// "继续" to go on later.
+    void on_paused_for_login(const LoginPause& pause);
 
 signals:
     void runningChanged(bool running);
@@ -88,6 +93,7 @@ private:
     void show_path(const std::optional<std::string>& choice);
     void start_with(bool retry);
     void set_running(bool running);
+    void show_pause_caption(bool paused);
 
     GuiApp& m_app;
     Widgets m_widgets;

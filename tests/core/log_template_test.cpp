@@ -13,6 +13,7 @@
 #include "core/generation/item/item_log.h"
 #include "core/generation/package/package_log.h"
 #include "core/generation/pictures/pictures_log.h"
+#include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/run_log.h"
 #include "core/itemlist/item_list_log.h"
 #include "support/fake_ui.h"
@@ -94,6 +95,8 @@ TEST(LogTemplateTest, EveryTemplateHasThePlaceholdersItsKindTakes) {
     expect_every_template_matches(generation::kPictureLog);
     expect_every_template_matches(generation::kPackageLog);
     expect_every_template_matches(itemlist::kItemListLog);
+    expect_every_template_matches(generation::kLoginPauseLog);
+    EXPECT_TRUE(placeholders_match(generation::kLoginPauseText, 1));
 }
 
 TEST(LogTemplateTest, WriteAppendsTheTimeStampAndTheFilledTemplate) {

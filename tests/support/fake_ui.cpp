@@ -37,6 +37,22 @@ std::optional<PageRange> FakeUi::ask_page_range(int page_count) {
     return answer;
 }
 
+bool FakeUi::run_paused_for_login(const LoginPause& pause) {
+    std::lock_guard lock(m_mutex);
+    m_login_pauses.push_back(pause);
+    return m_take_login_pauses;
+}
+
+void FakeUi::take_login_pauses(bool take) {
+    std::lock_guard lock(m_mutex);
+    m_take_login_pauses = take;
+}
+
+std::vector<LoginPause> FakeUi::login_pauses() const {
+    std::lock_guard lock(m_mutex);
+    return m_login_pauses;
+}
+
 void FakeUi::answer_page_range(std::optional<PageRange> answer) {
     std::lock_guard lock(m_mutex);
     m_answers.push_back(answer);

@@ -26,9 +26,13 @@ public:
     void run_state_changed(bool running) override;
     void row_finished(const RowOutcome& outcome) override;
     std::optional<PageRange> ask_page_range(int page_count) override;
+    bool run_paused_for_login(const LoginPause& pause) override;
 
     /// Queues the answer to the next page-range question.
     void answer_page_range(std::optional<PageRange> answer);
+    /// Whether login pauses are taken (the test then resumes or stops the run) or refused, as
+    /// a Ui without a window refuses them; refused by default.
+    void take_login_pauses(bool take);
 
     std::vector<std::string> log() const;
     std::vector<Message> messages() const;
@@ -39,6 +43,8 @@ public:
     std::vector<RowOutcome> rows() const;
     /// The page counts of the page-range questions asked, in order.
     std::vector<int> page_range_questions() const;
+    /// The login pauses told, in order.
+    std::vector<LoginPause> login_pauses() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -49,6 +55,8 @@ private:
     std::vector<RowOutcome> m_rows;
     std::deque<std::optional<PageRange>> m_answers;
     std::vector<int> m_questions;
+    bool m_take_login_pauses = false;
+    std::vector<LoginPause> m_login_pauses;
 };
 
 }  // namespace tovrel::test

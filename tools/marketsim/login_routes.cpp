@@ -11,21 +11,6 @@ namespace {
 
 constexpr int kCookieDays = 30;
 
-bool carries_login_cookie(const Request& r) {
-    const std::string wanted = std::string(kLoginCookieName) + "=";
-    std::string_view rest = r.cookie;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(';');
-        std::string_view pair = rest.substr(0, end);
-        while (pair.starts_with(' '))
-            pair.remove_prefix(1);
-        if (pair.starts_with(wanted))
-            return true;
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-    return false;
-}
-
 // The host the request named, without its port.
 std::string request_host(const Request& r) {
     std::string host = r.header("Host").value_or("");
@@ -50,6 +35,21 @@ void answer_login(const Request& r, Response& res) {
 }
 
 }  // namespace
+
+bool carries_login_cookie(const Request& r) {
+    const std::string wanted = std::string(kLoginCookieName) + "=";
+    std::string_view rest = r.cookie;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        std::string_view pair = rest.substr(0, end);
+        while (pair.starts_with(' '))
+            pair.remove_prefix(1);
+        if (pair.starts_with(wanted))
+            return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
+}
 
 void add_login_routes(Server& server) {
     server.on_get(std::string(kLoginPath), answer_login, PathMatch::Exact, Schemes::Https);

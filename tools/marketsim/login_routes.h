@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "marketsim/http_types.h"
+
 namespace tovrel::marketsim {
 
 class Server;
@@ -10,6 +12,9 @@ class Server;
 inline constexpr std::string_view kLoginCookieName = "tracknick";
 /// Its value.
 inline constexpr std::string_view kLoginCookieValue = "sim_buyer";
+
+/// True when the request carries the login cookie.
+bool carries_login_cookie(const Request& r);
 
 /// Adds the login page (kLoginPath, https): a UTF-8 page that, when the request carries no
 /// login cookie, sets one for 30 days with the path "/". Asked for on a host under the shops'

@@ -1,11 +1,13 @@
 // marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages] [--delay-ms D]
-//           [--keep-alive] [--later-pages]
+//           [--keep-alive] [--later-pages] [--block-until-login login|slider|punish]
 // Serves the local marketplace until SIGINT or SIGTERM; writes DIR/options/endpoints.ini and
 // the test authority beside it, and prints "marketsim http=<port> https=<port>". "--pool pages"
 // hands out only the credentials whose item sources serve pages (the demo's pool).
 // "--delay-ms D" holds every answer back D ms, as a network's latency would; "--keep-alive"
-// lets a client send many requests over one connection (a real server's way). On stopping it
-// prints "marketsim requests=<n>", the number of requests it answered. "--later-pages" serves
+// lets a client send many requests over one connection (a real server's way);
+// "--block-until-login" makes the item pages answer that block page until someone opens the
+// login page (the desktop program's login window does). On stopping it prints
+// "marketsim requests=<n>", the number of requests it answered. "--later-pages" serves
 // ordinary item pages and stock answers in the marketplace's later (2017–2018) form.
 // marketsim --demo-failures
 // Prints the demo shop's items that fail on purpose, "<item id><TAB><reason>" a line.
@@ -14,11 +16,14 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <signal.h>
 
+#include "marketsim/block_routes.h"
 #include "marketsim/category_routes.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/description_routes.h"
@@ -35,6 +40,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]\n"
     "                 [--delay-ms D] [--keep-alive] [--later-pages]\n"
+    "                 [--block-until-login login|slider|punish]\n"
     "       marketsim --demo-failures\n";
 
 // A decimal number from 0 to 65535 (a port, or a delay in milliseconds).
@@ -58,6 +64,19 @@ bool parse_pool(std::string_view text, tovrel::marketsim::PoolEntries* entries) 
     return true;
 }
 
+bool parse_block_page(std::string_view text, std::optional<tovrel::marketsim::BlockPage>* page) {
+    using tovrel::marketsim::BlockPage;
+    if (text == "login")
+        *page = BlockPage::Login;
+    else if (text == "slider")
+        *page = BlockPage::Slider;
+    else if (text == "punish")
+        *page = BlockPage::Punish;
+    else
+        return false;
+    return true;
+}
+
 int print_demo_failures() {
     for (const tovrel::marketsim::DemoItem& d : tovrel::marketsim::demo_items()) {
         if (d.fate != tovrel::marketsim::DemoFate::Served)
@@ -76,6 +95,7 @@ int main(int argc, char** argv) {
     int delay_ms = 0;
     bool keep_alive = false;
     auto generation = tovrel::marketsim::PageGeneration::Classic;
+    std::optional<tovrel::marketsim::BlockPage> block_page;
     if (argc == 2 && std::string_view(argv[1]) == "--demo-failures")
         return print_demo_failures();
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +112,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--pool" && has_value && parse_pool(argv[i + 1], &pool)) {
             ++i;
         } else if (arg == "--delay-ms" && has_value && parse_small_number(argv[i + 1], &delay_ms)) {
+            ++i;
+        } else if (arg == "--block-until-login" && has_value &&
+                   parse_block_page(argv[i + 1], &block_page)) {
             ++i;
         } else if (arg == "--keep-alive") {
             keep_alive = true;
@@ -135,6 +158,11 @@ int main(int argc, char** argv) {
     tovrel::marketsim::add_item_media_routes(server, generation);
     tovrel::marketsim::add_description_routes(server);
     tovrel::marketsim::add_picture_routes(server);
+    if (block_page) {
+        auto block = std::make_shared<tovrel::marketsim::BlockSwitch>();
+        block->block_until_login(*block_page);
+        tovrel::marketsim::add_block_routes(server, block);
+    }
     if (!server.write_endpoints(home, &error)) {
         std::cerr << "marketsim: " << error << "\n";
         return 1;

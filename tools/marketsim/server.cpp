@@ -452,6 +452,10 @@ void Server::on(std::string method, std::string path, Handler handler, PathMatch
     m_impl->routes.add({std::move(method), std::move(path), match, schemes, std::move(handler)});
 }
 
+Handler Server::route(std::string_view method, Scheme scheme, std::string_view path) const {
+    return m_impl->routes.find(method, scheme, path);
+}
+
 void Server::on_get(std::string path, Handler handler, PathMatch match, Schemes schemes) {
     on("GET", std::move(path), std::move(handler), match, schemes);
 }

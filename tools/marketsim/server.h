@@ -69,6 +69,9 @@ public:
     /// Adds a route for every method.
     void on_any(std::string path, Handler handler, PathMatch match = PathMatch::Exact,
                 Schemes schemes = Schemes::Both);
+    /// The handler that answers such a request now (empty when none), so that a later route
+    /// can wrap it.
+    Handler route(std::string_view method, Scheme scheme, std::string_view path) const;
 
     /// The handler that answers such a request now; empty when no route does. Lets a test
     /// wrap a service's own answer.

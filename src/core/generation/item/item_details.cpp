@@ -86,6 +86,9 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
     // page of some other kind.
     if (!item.timed_out)
         item.page = item_page_text(reply);
+    item.block_page = block_page_of(item.page);
+    if (item.block_page != BlockPage::None)
+        return item;
     item.mall = is_mall_page(item.page);
 
     job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/generation/item/block_pages.h"
 #include "core/generation/item_record.h"
 #include "core/generation/run/item_pipeline.h"
 
@@ -24,6 +25,9 @@ struct ItemContext {
     std::string property_list;
     /// True when the item source did not answer in time; the page is then empty.
     bool timed_out = false;
+    /// A login, verification or anti-robot page that came instead of the item; the record
+    /// then holds nothing of it.
+    BlockPage block_page = BlockPage::None;
 };
 
 /// The detail step's log text after the time stamp (ItemLog::DetailStart).
@@ -31,7 +35,8 @@ std::string detail_start_log_line(int worker, int row, int total);
 
 /// Fetches the item's page with the job's credential and fills title, cid, location, price,
 /// num, skuProps, num_id, foodparame and the constant fields of the record; failures leave
-/// fields empty. Returns early, with what it has, when the run is halted between requests.
+/// fields empty. Returns early, with what it has, when the run is halted between requests, and
+/// at once, with an empty record, when a block page came instead of the item.
 ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record);
 
 }  // namespace tovrel::generation

@@ -52,6 +52,8 @@ ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
         return ItemFailure::None;
     if (item.timed_out)
         return ItemFailure::TimedOut;
+    if (item.block_page != BlockPage::None)
+        return ItemFailure::NotItemPage;
     if (item.page.empty())
         return source_available ? ItemFailure::NoReply : ItemFailure::SourceUnavailable;
     if (is_removed_item_page(item.page))

@@ -6,6 +6,7 @@
 #include "core/activity_log.h"
 #include "core/generation/item/item_failure.h"
 #include "core/generation/journal/journal_texts.h"
+#include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/run_log.h"
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
@@ -153,7 +154,7 @@ void GenerationRun::worker(int number) {
                           m_setup.path.picture_folder(),
                           &m_category_answers,
                           &pictures};
-        const ItemResult result = m_setup.pipeline.process(job);
+        const ItemResult result = process_row(job, item);
 
         RowOutcome outcome{row, item.id, item.title, false, {}, index};
         bool stopped = false;
@@ -208,6 +209,51 @@ void GenerationRun::worker(int number) {
         end_of_run(number, row);
     }
     m_status_changed.notify_all();
+}
+
+// An item that met a block page is not done: the worker holds until the pause ends and asks
+// it again, as often as it meets one. Each repeat waits for a resume, so this is no busy loop.
+ItemResult GenerationRun::process_row(const ItemJob& job, const itemlist::ItemRow& item) {
+    for (;;) {
+        int resumes_before = 0;
+        {
+            std::lock_guard lock(m_lock);
+            resumes_before = m_state.login_resumes;
+        }
+        ItemResult result = m_setup.pipeline.process(job);
+        if (result.block_page == BlockPage::None ||
+            !hold_for_login(job, item, result.block_page, resumes_before)) {
+            return result;
+        }
+    }
+}
+
+// True when the item is to be asked again; false once the run is stopped (then the caller's
+// stop check leaves the item as it is).
+bool GenerationRun::hold_for_login(const ItemJob& job, const itemlist::ItemRow& item,
+                                   BlockPage page, int resumes_before) {
+    bool first = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_state.stopped)
+            return false;
+        // Asked before the latest login: ask once more with the new cookies before pausing.
+        if (!m_state.login_pause && m_state.login_resumes != resumes_before)
+            return true;
+        first = !m_state.login_pause;
+        m_state.login_pause = true;
+        m_control.pause();
+    }
+    if (first) {
+        job.log.write(LoginPauseLog::Paused,
+                      {job.worker, job.row, job.total, block_page_name(page)});
+        const LoginPause pause{std::string(block_page_name(page)), job.row, item.id, item.title};
+        if (!m_setup.ui.run_paused_for_login(pause)) {
+            job.log.write(LoginPauseLog::NoAnswer);
+            stop(StopAnswer::Yes);
+        }
+    }
+    return m_control.checkpoint();
 }
 
 // Runs on the last worker to leave: from here on the run's state has this caller as its only
@@ -341,11 +387,27 @@ void GenerationRun::pause() {
 }
 
 void GenerationRun::resume() {
-    m_control.resume();
+    bool after_login = false;
+    {
+        std::lock_guard lock(m_lock);
+        after_login = m_state.login_pause;
+        if (after_login) {
+            m_state.login_pause = false;
+            ++m_state.login_resumes;
+        }
+        m_control.resume();
+    }
+    if (after_login)
+        ActivityLog(m_setup.ui).write(LoginPauseLog::Resumed);
 }
 
 bool GenerationRun::paused() const {
     return m_control.paused();
+}
+
+bool GenerationRun::paused_for_login() const {
+    std::lock_guard lock(m_lock);
+    return m_state.login_pause && !m_state.stopped;
 }
 
 void GenerationRun::stop(StopAnswer answer) {

@@ -92,10 +92,13 @@ public:
     StartOutcome start(RunRequest request = {});
     /// "暂停": halts every worker at its next checkpoint.
     void pause();
-    /// "继续": lets the halted workers go on where they were.
+    /// "继续": lets the halted workers go on where they were; after a pause at a login or
+    /// verification page, the items that met it are asked again, with the cookies of now.
     void resume();
     /// True while the run is paused.
     bool paused() const;
+    /// True while the run is paused because an item met a login or verification page.
+    bool paused_for_login() const;
     /// "停止" with the user's answer to the stop question: 是 writes the finished rows, 否 writes
     /// nothing, 取消 does nothing. Cancels the transfers in flight and returns at once; the
     /// workers leave their items and the last of them ends the run.
@@ -114,6 +117,9 @@ public:
 
 private:
     void worker(int number);
+    ItemResult process_row(const ItemJob& job, const itemlist::ItemRow& item);
+    bool hold_for_login(const ItemJob& job, const itemlist::ItemRow& item, BlockPage page,
+                        int resumes_before);
     void end_of_run(int worker, int row);
     bool write_package(bool at_end, int worker, int row);
     void write_failure_report();
@@ -125,7 +131,7 @@ private:
 
     RunSetup m_setup;
 
-    std::mutex m_lock;  // the RunLock
+    mutable std::mutex m_lock;  // the RunLock
     RunState m_state;
     RunRequest m_request;                 // of the current run; set before its workers start
     std::vector<std::size_t> m_run_rows;  // list index of each row number, from row 1

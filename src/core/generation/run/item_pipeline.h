@@ -6,6 +6,7 @@
 
 #include "core/activity_log.h"
 #include "core/generation/category/category_answers.h"
+#include "core/generation/item/block_pages.h"
 #include "core/generation/item_record.h"
 #include "core/generation/run/run_control.h"
 #include "core/options_snapshot.h"
@@ -38,6 +39,9 @@ struct ItemJob {
 struct ItemResult {
     ItemRecord record;   ///< the item succeeded when its title is not empty
     std::string reason;  ///< for an item without title: a short reason a seller can act on
+    /// A login, verification or anti-robot page came instead of the item: the item is not
+    /// done, and the run asks it again after a login.
+    BlockPage block_page = BlockPage::None;
 };
 
 /// The per-item work of a run: turns one row into the item's record. Called from the five

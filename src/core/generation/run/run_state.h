@@ -33,6 +33,11 @@ struct RunState {
     StopAnswer stop_answer = StopAnswer::No;
     /// The run is being destroyed: it ends without a word to the window.
     bool discarded = false;
+    /// The run paused itself at a block page and waits for a login; cleared by resume().
+    bool login_pause = false;
+    /// How many times the run went on after such a pause: an item asked before the latest one
+    /// may have met its block page with the cookies from before the login.
+    int login_resumes = 0;
     /// The row number each worker (index = worker number) worked on last; 0 before its first.
     std::array<int, kWorkerCount + 1> last_row{};
 

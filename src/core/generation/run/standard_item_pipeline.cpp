@@ -32,6 +32,7 @@ using ItemStep = void (*)(const ItemJob& job, ItemWork& work);
 void details(const ItemJob& job, ItemWork& work) {
     ItemRecord& record = work.result.record;
     work.item = AcquireItemDetails(job, record);
+    work.result.block_page = work.item.block_page;
     if (record.title.empty()) {
         const bool available =
             job.credential != nullptr &&
@@ -93,6 +94,9 @@ ItemResult StandardItemPipeline::process(const ItemJob& run_job) {
         first = false;
         step(job, work);
         cap_fields(job, work.result.record);
+        // A block page holds nothing of the item; the later steps would only ask for more.
+        if (work.result.block_page != BlockPage::None)
+            break;
     }
     return std::move(work.result);
 }

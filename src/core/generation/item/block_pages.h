@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// Pages the marketplace answers instead of an item when it wants a login or a proof that a
+// person is asking: its login page, a slider or check-code page, an anti-robot ("punish")
+// answer. Such a page is never read as an item; the run pauses for a login instead.
+
+namespace tovrel::generation {
+
+/// What stood in for an item page.
+enum class BlockPage {
+    None,          ///< no block page: an item page, an error page or nothing
+    Login,         ///< the login page, or an answer that asks for a login
+    Verification,  ///< a slider or check-code page
+    AntiRobot,     ///< an anti-robot answer: requests came too fast or looked automated
+};
+
+/// One text that gives a block page away.
+struct BlockMarker {
+    BlockPage page;
+    std::string_view marker;  ///< found anywhere in the page (UTF-8), letter case as written
+};
+
+/// The markers, in the order they are tried: the first one found names the page.
+std::span<const BlockMarker> block_page_markers();
+
+/// What the answer (UTF-8) is: a page that names an item's category is an item page whatever
+/// else it mentions; otherwise the first marker found decides; None when none is found.
+BlockPage block_page_of(std::string_view page);
+
+/// The page's name in log lines and questions ("登录页", "验证页", "防机器人页"); "" for None.
+std::string_view block_page_name(BlockPage page);
+
+}  // namespace tovrel::generation
