@@ -27,6 +27,7 @@ StandardRun::StandardRun(AppContext& app, itemlist::ItemList& list, generation::
           .post_process = generation::make_post_process_rows_hook(options, app.ui()),
           .desktop = {},
           .home = app.paths().home(),
+          .politeness = &app.politeness(),
       }) {}
 
 }  // namespace tovrel::shell

@@ -106,7 +106,8 @@ void GenerationRun::worker(int number) {
         const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
         log.write(RunLog::RowStart, {number, row, total, item.title});
 
-        const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui, m_cancel.get()};
+        const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui,
+                                  m_cancel.get(),  web::kNoDeadline,  m_setup.politeness};
         const ItemJob job{item.id,
                           number,
                           row,

@@ -38,6 +38,7 @@ struct RunSetup {
     PostProcessRowsHook post_process;   ///< run over the rows before they are written; may be empty
     std::filesystem::path desktop;    ///< where the default folder goes; empty: the user's desktop
     std::filesystem::path home = {};  ///< run directory (category cache in options/)
+    web::Politeness* politeness = nullptr;  ///< spacing and proxy of the requests; null: none
 };
 
 /// How a start request ended.
