@@ -20,13 +20,19 @@ constexpr Command kCommands[] = {
      "message elsewhere. Lines of FILE that cannot be read are appended to FILE.unread before\n"
      "FILE is written. Exit 0 when at least one row was added, 1 when none.",
      &RunAddCommand},
-    {"generate", "--list-file FILE [--out PATH]",
+    {"generate", "--list-file FILE [--out PATH] [--import-folder DIR] [--delay MS] [--proxy URL]",
      "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"
      "the data package to PATH (the same rules as choosing a path with \"更改\"; checked before\n"
      "the run) or to the default location, and rewrites FILE with the rows that were not\n"
      "written; lines of FILE that cannot be read are appended to FILE.unread first. Ctrl-C stops\n"
      "the run and writes what is finished. Ends with how many items were copied and failed.\n"
-     "Exit 0 when the package file was written, 1 when not.",
+     "Exit 0 when the package file was written, 1 when not.\n"
+     "These three change the settings of options.ini for this run only:\n"
+     "--import-folder DIR: the folder on the Windows PC that will import the package (e.g.\n"
+     "D:\\packages\\); description pictures are then referenced there, with backslashes.\n"
+     "--delay MS: at least MS milliseconds between two requests to one host (0: no spacing).\n"
+     "--proxy URL: every request through this proxy, http://host:port or socks5://host:port\n"
+     "(user:password@ allowed before the host); an empty URL connects directly.",
      &RunGenerateCommand},
 };
 // clang-format on
