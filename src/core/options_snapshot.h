@@ -39,10 +39,10 @@ struct OptionControls {
     std::optional<PackageVariant> package_variant;
 
     // A package for another PC and polite requests: each off while empty or 0.
-    std::string import_folder;   ///< the folder on the importing Windows PC, as typed
-    int request_delay_ms = 0;    ///< least time between two requests to one host, in ms
-    std::string proxy;           ///< proxy address of every request, as typed
-    std::string proxy_password;  ///< the proxy's password, kept apart from its address
+    std::string import_folder = {};   ///< the folder on the importing Windows PC, as typed
+    int request_delay_ms = 0;         ///< least time between two requests to one host, in ms
+    std::string proxy = {};           ///< proxy address of every request, as typed
+    std::string proxy_password = {};  ///< the proxy's password, kept apart from its address
 
     bool operator==(const OptionControls&) const = default;
 };
@@ -60,10 +60,10 @@ struct Settings {
 
     // Copied the same way, checked first: a value that does not pass counts as off.
     /// The import folder in the references' form ("D:\数据包\"); "" keeps local references.
-    std::string import_folder;
-    int request_delay_ms = 0;    ///< least time between two requests to one host; 0 off
-    std::string proxy;           ///< a readable proxy address; "" direct
-    std::string proxy_password;  ///< the proxy's password when its address names none
+    std::string import_folder = {};
+    int request_delay_ms = 0;         ///< least time between two requests to one host; 0 off
+    std::string proxy = {};           ///< a readable proxy address; "" direct
+    std::string proxy_password = {};  ///< the proxy's password when its address names none
 
     bool operator==(const Settings&) const = default;
 };
