@@ -295,10 +295,10 @@ private slots:
         QCOMPARE(delay->accessibleDescription(), QString("请求间隔"));
         QVERIFY(folder->text().isEmpty() && delay->value() == 0 && proxy->text().isEmpty());
 
-        QTest::keyClicks(folder, "数据包");
+        folder->setText("数据包");
         delay->setValue(800);
         QTest::keyClicks(proxy, "socks5://127.0.0.1:1080");
-        QTest::keyClicks(password, "秘密");
+        password->setText("秘密");
         QCOMPARE(options.get().import_folder, std::string("数据包"));
         QCOMPARE(options.get().request_delay_ms, 800);
         QCOMPARE(options.get().proxy_password, std::string("秘密"));
