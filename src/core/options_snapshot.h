@@ -50,8 +50,8 @@ struct OptionControls {
 /// The variant the controls stand for now, saved or not: 4.X only while 4.X is chosen.
 PackageVariant chosen_package_variant(const OptionControls& controls);
 
-/// The three values copied from the option controls only when the settings are loaded or saved;
-/// a run reads these, so a change of them counts only once it is saved.
+/// The values copied from the option controls only when the settings are loaded or saved; a run
+/// reads these, so a change of them counts only once it is saved.
 struct Settings {
     int download = 0;          ///< description pictures: 1 download, 0 not
     int failure_handling = 0;  ///< 1 keep, 2 delete, 3 download again then delete; 0 until set
