@@ -26,7 +26,9 @@ constexpr Command kCommands[] = {
      "--duplicates skip leaves out items whose id FILE already holds and says how many;\n"
      "keep (the default) adds them again.",
      &RunAddCommand},
-    {"generate", "--list-file FILE [--out PATH] [--retry-failed] [--on-login wait|stop]",
+    {"generate",
+     "--list-file FILE [--out PATH] [--retry-failed] [--on-login wait|stop]\n"
+     "         [--import-folder DIR] [--delay MS] [--proxy URL]",
      "Runs a generation over the rows of FILE with the settings of options/options.ini, writes\n"
      "the data package to PATH (the same rules as choosing a path with \"更改\"; checked before\n"
      "the run) or to the default location, and rewrites FILE with the rows that were not\n"
@@ -41,7 +43,13 @@ constexpr Command kCommands[] = {
      "\"_失败原因.txt\" beside FILE (GBK, removed when no row failed); --retry-failed runs only\n"
      "the rows that report names, putting back any that FILE no longer holds.\n"
      "Does not start while a cut-off run's journal waits (see recover). Exit 0 when the\n"
-     "package file was written, 1 when not.",
+     "package file was written, 1 when not.\n"
+     "These three change the settings of options.ini for this run only:\n"
+     "--import-folder DIR: the folder on the Windows PC that will import the package (e.g.\n"
+     "D:\\packages\\); description pictures are then referenced there, with backslashes.\n"
+     "--delay MS: at least MS milliseconds between two requests to one host (0: no spacing).\n"
+     "--proxy URL: every request through this proxy, http://host:port or socks5://host:port\n"
+     "(user:password@ allowed before the host); an empty URL connects directly.",
      &RunGenerateCommand},
     {"recover", "[--list-file FILE] [write|discard]",
      "Every finished row of a run goes at once to a journal beside its package file\n"

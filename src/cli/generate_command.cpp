@@ -1,6 +1,7 @@
 #include "cli/generate_command.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -14,12 +15,15 @@
 #include "cli/recover_command.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/run/failure_report.h"
+#include "core/generation/pictures/import_folder.h"
 #include "core/generation/run/generation_run.h"
 #include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
 #include "core/itemlist/item_list.h"
 #include "core/options_snapshot.h"
+#include "core/shell/import_and_network_settings.h"
 #include "core/shell/standard_run.h"
+#include "core/web/proxy_address.h"
 
 namespace tovrel::cli {
 namespace {
@@ -28,7 +32,11 @@ constexpr std::string_view kListFileOption = "--list-file";
 constexpr std::string_view kOutOption = "--out";
 constexpr std::string_view kRetryFailedFlag = "--retry-failed";
 constexpr std::string_view kOnLoginOption = "--on-login";
-constexpr std::array<std::string_view, 3> kOptions = {kListFileOption, kOutOption, kOnLoginOption};
+constexpr std::string_view kImportFolderOption = "--import-folder";
+constexpr std::string_view kDelayOption = "--delay";
+constexpr std::string_view kProxyOption = "--proxy";
+constexpr std::array<std::string_view, 6> kOptions = {
+    kListFileOption, kOutOption, kOnLoginOption, kImportFolderOption, kDelayOption, kProxyOption};
 constexpr std::array<std::string_view, 1> kFlags = {kRetryFailedFlag};
 
 // How often the wait for the run looks at Ctrl-C.
@@ -47,6 +55,69 @@ std::string summary(const generation::GenerationRun& run, std::size_t rows_left,
     return "copied " + std::to_string(counts.successes) + " of " +
            counted(static_cast<std::size_t>(counts.total), "item", "items") + ", " +
            std::to_string(counts.failures) + " failed; " + left;
+}
+
+// The settings the options of the command line change for this run only; nullopt (with the
+// problem) when one of them cannot be used.
+struct RunOverrides {
+    std::optional<std::string> import_folder;
+    std::optional<int> delay_ms;
+    std::optional<std::string> proxy;
+};
+
+std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::string* problem) {
+    RunOverrides out;
+    std::string why;
+    if (const auto folder = parsed.option(kImportFolderOption)) {
+        out.import_folder = generation::windows_import_folder(*folder, &why);
+        if (!out.import_folder) {
+            *problem = "--import-folder: " + why;
+            return std::nullopt;
+        }
+    }
+    if (const auto delay = parsed.option(kDelayOption)) {
+        int value = -1;
+        const auto [end, error] =
+            std::from_chars(delay->data(), delay->data() + delay->size(), value);
+        if (delay->empty() || error != std::errc() || end != delay->data() + delay->size() ||
+            value < 0 || value > shell::kMaxRequestDelayMs) {
+            *problem =
+                "--delay takes milliseconds from 0 to " + std::to_string(shell::kMaxRequestDelayMs);
+            return std::nullopt;
+        }
+        out.delay_ms = value;
+    }
+    if (const auto proxy = parsed.option(kProxyOption)) {
+        // An empty value turns the proxy of options.ini off for this run.
+        if (!proxy->empty() && !web::parse_proxy(*proxy, &why)) {
+            *problem = "--proxy " + web::mask_proxy_password(*proxy) + ": " + why;
+            return std::nullopt;
+        }
+        out.proxy = *proxy;
+    }
+    return out;
+}
+
+// Applies the command line's settings over those of options.ini, and says which requests are
+// spaced or sent through a proxy (the proxy's password masked).
+void apply_overrides(const RunOverrides& overrides, OptionsSnapshot& options,
+                     shell::AppContext& app, CliUi& ui) {
+    Settings values = options.settings();
+    if (overrides.import_folder)
+        values.import_folder = *overrides.import_folder;
+    if (overrides.delay_ms)
+        values.request_delay_ms = *overrides.delay_ms;
+    if (overrides.proxy)
+        values.proxy = *overrides.proxy;
+    options.set_settings(values);
+    shell::apply_politeness(values, app.politeness());
+    if (!values.import_folder.empty())
+        ui.say("description pictures are referenced below " + values.import_folder);
+    if (values.request_delay_ms > 0)
+        ui.say("requests to one host at least " + std::to_string(values.request_delay_ms) +
+               " ms apart");
+    if (const auto proxy = app.politeness().proxy())
+        ui.say("every request goes through the proxy " + proxy->shown());
 }
 
 bool interrupted(const CliEnvironment& env) {
@@ -112,6 +183,10 @@ int RunGenerateCommand(const CommandContext& context) {
     if (!wait_on_login) {
         return usage_error(context.env.err, "--on-login takes wait or stop", self);
     }
+    const auto overrides = read_overrides(*parsed, &problem);
+    if (!overrides) {
+        return usage_error(context.env.err, problem, self);
+    }
 
     CliSession session(context.home, context.env);
     if (!session.start()) {
@@ -167,6 +242,7 @@ int RunGenerateCommand(const CommandContext& context) {
     shell::AppContext& app = session.app();
     OptionsSnapshot options;
     shell::load_options_snapshot(app.paths(), options);
+    apply_overrides(*overrides, options, app, ui);
     std::error_code absolute_error;
     auto absolute_list = std::filesystem::absolute(list_file, absolute_error);
     shell::StandardRun standard(app, list, path, options,

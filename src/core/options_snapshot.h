@@ -38,19 +38,32 @@ struct OptionControls {
     /// are loaded).
     std::optional<PackageVariant> package_variant;
 
+    // A package for another PC and polite requests: each off while empty or 0.
+    std::string import_folder = {};   ///< the folder on the importing Windows PC, as typed
+    int request_delay_ms = 0;         ///< least time between two requests to one host, in ms
+    std::string proxy = {};           ///< proxy address of every request, as typed
+    std::string proxy_password = {};  ///< the proxy's password, kept apart from its address
+
     bool operator==(const OptionControls&) const = default;
 };
 
 /// The variant the controls stand for now, saved or not: 4.X only while 4.X is chosen.
 PackageVariant chosen_package_variant(const OptionControls& controls);
 
-/// The three values copied from the option controls only when the settings are loaded or saved;
-/// a run reads these, so a change of them counts only once it is saved.
+/// The values copied from the option controls only when the settings are loaded or saved; a run
+/// reads these, so a change of them counts only once it is saved.
 struct Settings {
     int download = 0;          ///< description pictures: 1 download, 0 not
     int failure_handling = 0;  ///< 1 keep, 2 delete, 3 download again then delete; 0 until set
     /// The variant of the next package; 5.X until the settings are loaded, as in the default file.
     PackageVariant package_variant = PackageVariant::Taobao5;
+
+    // Copied the same way, checked first: a value that does not pass counts as off.
+    /// The import folder in the references' form ("D:\数据包\"); "" keeps local references.
+    std::string import_folder = {};
+    int request_delay_ms = 0;         ///< least time between two requests to one host; 0 off
+    std::string proxy = {};           ///< a readable proxy address; "" direct
+    std::string proxy_password = {};  ///< the proxy's password when its address names none
 
     bool operator==(const Settings&) const = default;
 };

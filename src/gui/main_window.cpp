@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/shell/import_and_network_settings.h"
 #include "core/shell/update_notice.h"
 #include "gui/activity_log_view.h"
 #include "gui/address_box.h"
@@ -111,6 +112,9 @@ QWidget* MainWindow::build_body() {
     m_collect = new CollectPage(m_app, m_pages);
     m_pages->addTab(m_collect, qt_text(shell::mode_page_text(shell::ModePage::Collect)));
     m_settings = new SettingsPage(m_app.options, m_app.app.paths().settings_file(), m_pages);
+    // A saved spacing or proxy counts for the next request, a run's or an analysis's.
+    connect(m_settings, &SettingsPage::saveFinished, this,
+            [this] { shell::apply_politeness(m_app.options.settings(), m_app.app.politeness()); });
     m_pages->addTab(m_settings, qt_text(shell::mode_page_text(shell::ModePage::Settings)));
     m_help = new HelpPage(m_pages);
     m_pages->addTab(m_help, qt_text(shell::mode_page_text(shell::ModePage::Help)));

@@ -12,8 +12,10 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/shell/import_and_network_settings.h"
 #include "core/shell/option_form_names.h"
 #include "core/shell/settings.h"
 #include "core/ui.h"
@@ -211,6 +213,8 @@ void SettingsPage::build_controls() {
     versions->addStretch();
     page->addLayout(versions);
 
+    build_import_and_network_controls(page);
+
     page->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -218,6 +222,59 @@ void SettingsPage::build_controls() {
     set_form_name(m_save, QStringLiteral("保存配置"), m_save->text());
     bottom->addWidget(m_save);
     page->addLayout(bottom);
+}
+
+// A package for another PC and polite requests: each control off while empty or 0.
+void SettingsPage::build_import_and_network_controls(QVBoxLayout* page) {
+    const auto text_box = [this](const shell::TextControlName& name, const QString& caption) {
+        auto* box = new QLineEdit(this);
+        set_form_name(box, form_name(name.form_name), caption);
+        return box;
+    };
+    auto* grid = new QGridLayout;
+    page->addWidget(heading(QStringLiteral("异地导入与网络"), this));
+    m_import_folder = text_box(shell::kImportFolderBox, QStringLiteral("导入文件夹"));
+    m_import_folder->setPlaceholderText(
+        QStringLiteral("留空：描述图片按本机路径引用；填写如 D:\\数据包\\"));
+    grid->addWidget(new QLabel(QStringLiteral("导入数据包的Windows电脑上的文件夹："), this), 0, 0);
+    grid->addWidget(m_import_folder, 0, 1);
+
+    m_request_delay = new QSpinBox(this);
+    m_request_delay->setRange(0, shell::kMaxRequestDelayMs);
+    m_request_delay->setSingleStep(100);
+    m_request_delay->setSuffix(QStringLiteral(" 毫秒"));
+    m_request_delay->setSpecialValueText(QStringLiteral("不间隔"));
+    set_form_name(m_request_delay, form_name(shell::kRequestDelayBox.form_name),
+                  QStringLiteral("同一网站两次请求的间隔"));
+    grid->addWidget(new QLabel(QStringLiteral("同一网站两次请求的间隔："), this), 1, 0);
+    grid->addWidget(m_request_delay, 1, 1, Qt::AlignLeft);
+
+    m_proxy = text_box(shell::kProxyBox, QStringLiteral("代理服务器"));
+    m_proxy->setPlaceholderText(
+        QStringLiteral("留空：直接连接；填写如 http://主机:端口 或 socks5://主机:端口"));
+    grid->addWidget(new QLabel(QStringLiteral("代理服务器："), this), 2, 0);
+    grid->addWidget(m_proxy, 2, 1);
+    m_proxy_password = text_box(shell::kProxyPasswordBox, QStringLiteral("代理密码"));
+    m_proxy_password->setEchoMode(QLineEdit::Password);
+    grid->addWidget(new QLabel(QStringLiteral("代理密码："), this), 3, 0);
+    grid->addWidget(m_proxy_password, 3, 1);
+    grid->setColumnStretch(1, 1);
+    page->addLayout(grid);
+}
+
+void SettingsPage::connect_import_and_network_changes() {
+    const auto follow = [this](QLineEdit* box, std::string OptionControls::*option) {
+        connect(box, &QLineEdit::textChanged, this, [this, option](const QString& text) {
+            m_options.update(
+                [option, value = text.toStdString()](OptionControls& c) { c.*option = value; });
+        });
+    };
+    follow(m_import_folder, shell::kImportFolderBox.option);
+    follow(m_proxy, shell::kProxyBox.option);
+    follow(m_proxy_password, shell::kProxyPasswordBox.option);
+    connect(m_request_delay, &QSpinBox::valueChanged, this, [this](int value) {
+        m_options.update([value](OptionControls& c) { c.*shell::kRequestDelayBox.option = value; });
+    });
 }
 
 // Each control writes its own option into the snapshot the moment it changes, so the next item
@@ -252,6 +309,7 @@ void SettingsPage::connect_changes() {
             id < 0 ? std::nullopt : std::optional(static_cast<PackageVariant>(id));
         m_options.update([variant](OptionControls& c) { c.package_variant = variant; });
     });
+    connect_import_and_network_changes();
     connect(m_save, &QPushButton::clicked, this, &SettingsPage::save);
 }
 
@@ -267,6 +325,10 @@ OptionControls SettingsPage::controls() const {
     const int version = m_versions->checkedId();
     if (version >= 0)
         c.package_variant = static_cast<PackageVariant>(version);
+    c.import_folder = m_import_folder->text().toStdString();
+    c.request_delay_ms = m_request_delay->value();
+    c.proxy = m_proxy->text().toStdString();
+    c.proxy_password = m_proxy_password->text().toStdString();
     return c;
 }
 
@@ -279,6 +341,10 @@ void SettingsPage::show_controls(const OptionControls& c) {
     for (std::size_t i = 0; i < m_special.size(); ++i)
         m_special[i]->setChecked(c.*special_option(kSpecialOptions[i].form_name));
     select_in_group(m_versions, c.package_variant ? static_cast<int>(*c.package_variant) : -1);
+    m_import_folder->setText(qt_text(c.import_folder));
+    m_request_delay->setValue(c.request_delay_ms);
+    m_proxy->setText(qt_text(c.proxy));
+    m_proxy_password->setText(qt_text(c.proxy_password));
 }
 
 void SettingsPage::load() {

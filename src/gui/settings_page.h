@@ -15,6 +15,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QVBoxLayout;
 
 namespace tovrel::gui {
 
@@ -42,6 +44,8 @@ private:
 
     void build_controls();
     void connect_changes();
+    void build_import_and_network_controls(QVBoxLayout* page);
+    void connect_import_and_network_changes();
     void show_controls(const OptionControls& controls);
     void save();
     void finish_save(const std::vector<Message>& messages);
@@ -55,6 +59,10 @@ private:
     QLineEdit* m_link_replacement = nullptr;
     std::array<QCheckBox*, 5> m_special{};
     QButtonGroup* m_versions = nullptr;
+    QLineEdit* m_import_folder = nullptr;
+    QSpinBox* m_request_delay = nullptr;
+    QLineEdit* m_proxy = nullptr;
+    QLineEdit* m_proxy_password = nullptr;
     QPushButton* m_save = nullptr;
     // Last member: its destructor waits for a save in progress while the rest still exists.
     QThreadPool m_writer;

@@ -5,11 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/generation/pictures/import_folder.h"
 #include "core/options_snapshot.h"
 #include "core/shell/ini_file.h"
 #include "core/shell/settings.h"
@@ -274,6 +276,58 @@ private slots:
             written << QString::fromStdString(std::string(key) + "=" + ini_value(home, key));
         QCOMPARE(written, file);
         QCOMPARE(options.settings().package_variant == PackageVariant::Taobao4 ? 4 : 5, version);
+    }
+
+    // A package for another PC and polite requests: four boxes, off while empty or 0, checked
+    // on "保存配置" and copied into the Settings values only then.
+    void importFolderSpacingAndProxy() {
+        TempHome home;
+        tovrel::shell::ensure_settings_file(home.path());
+        const auto ini = tovrel::shell::settings_path(home.path());
+        OptionsSnapshot options;
+        SettingsPage page(options, ini);
+        page.load();
+        auto* folder = control<QLineEdit>(page, "导入文件夹");
+        auto* delay = control<QSpinBox>(page, "请求间隔");
+        auto* proxy = control<QLineEdit>(page, "代理服务器");
+        auto* password = control<QLineEdit>(page, "代理密码");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(delay->accessibleDescription(), QString("请求间隔"));
+        QVERIFY(folder->text().isEmpty() && delay->value() == 0 && proxy->text().isEmpty());
+
+        folder->setText("数据包");
+        delay->setValue(800);
+        QTest::keyClicks(proxy, "socks5://127.0.0.1:1080");
+        password->setText("秘密");
+        QCOMPARE(options.get().import_folder, std::string("数据包"));
+        QCOMPARE(options.get().request_delay_ms, 800);
+        QCOMPARE(options.get().proxy_password, std::string("秘密"));
+        QCOMPARE(options.settings().request_delay_ms, 0);
+
+        QSignalSpy finished(&page, &SettingsPage::saveFinished);
+        click(page, "保存配置");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(m_messages,
+                 QStringList{"信息： " +
+                             QString::fromUtf8(tovrel::generation::kBadImportFolderText.data())});
+        QCOMPARE(ini_value(home, "import_folder"), std::string("(none)"));
+
+        m_messages.clear();
+        folder->setText("D:/数据包");
+        click(page, "保存配置");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
+        QCOMPARE(m_messages, QStringList{"提示 已经保存！"});
+        QCOMPARE(options.settings().import_folder, std::string("D:\\数据包\\"));
+        QCOMPARE(options.settings().request_delay_ms, 800);
+        QCOMPARE(options.settings().proxy, std::string("socks5://127.0.0.1:1080"));
+
+        OptionsSnapshot second_options;
+        SettingsPage second(second_options, ini);
+        second.load();
+        QCOMPARE(control<QLineEdit>(second, "导入文件夹")->text(), QString("D:\\数据包\\"));
+        QCOMPARE(control<QSpinBox>(second, "请求间隔")->value(), 800);
+        QCOMPARE(control<QLineEdit>(second, "代理密码")->text(), QString("秘密"));
+        QVERIFY(second_options.settings() == options.settings());
     }
 
     // What one page saves, a page opened later shows again.

@@ -226,10 +226,12 @@ void set_cookies(CURL* easy, const TransferRequest& r) {
 }
 
 void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url) {
-    // An empty proxy also keeps libcurl from taking one from the environment.
-    proxy_url = r.proxy.empty() ? std::string() : "http://" + r.proxy;
+    // An empty proxy also keeps libcurl from taking one from the environment; a proxy without
+    // a scheme is an HTTP proxy.
+    proxy_url =
+        r.proxy.empty() || r.proxy.find("://") != std::string::npos ? r.proxy : "http://" + r.proxy;
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy_url.c_str());
-    if (!r.proxy_user.empty()) {
+    if (!r.proxy_user.empty() || !r.proxy_password.empty()) {
         curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxy_user.c_str());
         curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxy_password.c_str());
     }

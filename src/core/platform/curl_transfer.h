@@ -38,7 +38,9 @@ struct TransferRequest {
     std::string cookie;                    ///< sent as the Cookie header (with the seeded cookies)
     bool cookie_engine = false;            ///< keep cookies across redirects like a browser
     std::vector<std::string> cookie_seed;  ///< Netscape cookie lines the engine starts with
-    std::string proxy;                     ///< "host:port" of an HTTP proxy; "" connects directly
+    /// "host:port" of an HTTP proxy, or "scheme://host:port" of any proxy libcurl knows;
+    /// "" connects directly.
+    std::string proxy;
     std::string proxy_user;
     std::string proxy_password;
     std::string user;  ///< server authentication

@@ -3,6 +3,9 @@
 #include <system_error>
 #include <utility>
 
+#include "core/shell/import_and_network_settings.h"
+#include "core/shell/settings.h"
+
 namespace tovrel::shell {
 namespace {
 
@@ -19,6 +22,11 @@ bool AppContext::start() {
     if (!loaded.message.empty()) {
         m_ui.show_message(kEndpointsMessageTitle, loaded.message);
     }
+    // The spacing and the proxy count from the first request on, the credential pool's too.
+    OptionControls controls;
+    Settings values;
+    load_settings(m_paths.settings_file(), controls, values);
+    apply_politeness(values, m_politeness);
     StartupResult result = run_startup(m_paths.home(), web(), m_ui);
     m_failure = result.pool_failure;
     if (result.outcome != StartupOutcome::Ready) {

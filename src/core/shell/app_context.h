@@ -39,8 +39,10 @@ public:
     const CredentialPool& pool() const { return m_pool; }
     /// The context for requests, cancelled by the given token (none: not cancellable).
     web::WebContext web(web::CancelToken* cancel = nullptr) {
-        return {m_cookies, m_endpoints, m_ui, cancel};
+        return {m_cookies, m_endpoints, m_ui, cancel, web::kNoDeadline, &m_politeness};
     }
+    /// The spacing between requests to a host and the proxy of every request.
+    web::Politeness& politeness() { return m_politeness; }
 
 private:
     platform::RunPaths m_paths;
@@ -48,6 +50,7 @@ private:
     web::Endpoints m_endpoints;
     web::CookieStore m_cookies;
     CredentialPool m_pool;
+    web::Politeness m_politeness;
     PoolFailure m_failure = PoolFailure::None;
 };
 

@@ -37,6 +37,13 @@ struct RadioButtonName {
     Choice choice;
 };
 
+/// A box that holds a whole number: object name, option, key.
+struct NumberBoxName {
+    std::string_view form_name;
+    int OptionControls::*option;
+    std::string_view ini_key;
+};
+
 /// A group of radio buttons showing one option, kept under one key in options.ini.
 template <typename Field, typename Choice, std::size_t N>
 struct RadioGroupName {
@@ -83,6 +90,19 @@ inline constexpr RadioGroupName<std::optional<PackageVariant>, PackageVariant, 2
         {"单选框1", PackageVariant::Taobao4},
         {"单选框2", PackageVariant::Taobao5},
     }}};
+
+/// The folder on the importing Windows PC; the file keeps it as typed, "" for local references.
+inline constexpr TextControlName kImportFolderBox =
+    {"导入文件夹", &OptionControls::import_folder, "import_folder"};
+
+/// The least time between two requests to one host, in milliseconds; the file keeps the number.
+inline constexpr NumberBoxName kRequestDelayBox =
+    {"请求间隔", &OptionControls::request_delay_ms, "request_delay"};
+
+/// The proxy of every request and its password; the file keeps both as typed.
+inline constexpr TextControlName kProxyBox = {"代理服务器", &OptionControls::proxy, "proxy"};
+inline constexpr TextControlName kProxyPasswordBox =
+    {"代理密码", &OptionControls::proxy_password, "proxy_password"};
 
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include "core/platform/replace_file.h"
 #include "core/platform/run_paths.h"
+#include "core/shell/import_and_network_settings.h"
 #include "core/shell/ini_file.h"
 #include "core/shell/option_form_names.h"
 #include "core/text/codepage.h"
@@ -141,6 +142,8 @@ void load_settings(const std::filesystem::path& ini, OptionControls& controls, S
     const PackageVariant variant = variant_from_file(read_key(ini, kPackageVariantButtons.ini_key));
     controls.package_variant = variant;
     values.package_variant = variant;
+
+    load_import_and_network_settings(ini, controls, values);
 }
 
 SaveResult save_settings(const std::filesystem::path& ini, const OptionControls& controls,
@@ -193,6 +196,17 @@ SaveResult save_settings(const std::filesystem::path& ini, const OptionControls&
     const PackageVariant variant = chosen_package_variant(controls);
     write(kPackageVariantButtons.ini_key, file_value_of(variant));
     values.package_variant = variant;
+
+    switch (save_import_and_network_settings(ini, controls, values, ui, result.all_written)) {
+        case ImportAndNetworkSave::Saved:
+            break;
+        case ImportAndNetworkSave::BadImportFolder:
+            result.outcome = SaveOutcome::BadImportFolder;
+            return result;
+        case ImportAndNetworkSave::BadProxy:
+            result.outcome = SaveOutcome::BadProxy;
+            return result;
+    }
 
     ui.show_message(kSavedTitle, kSavedText);
     return result;

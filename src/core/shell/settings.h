@@ -33,7 +33,8 @@ std::string default_settings_file();
 bool ensure_settings_file(const std::filesystem::path& home, std::string* error = nullptr);
 
 /// Loads the settings file into the option controls and the Settings values, key by key, with
-/// the fallback of each key; an unreadable file reads as if every key were missing.
+/// the fallback of each key; an unreadable file reads as if every key were missing. The import
+/// folder and the network keys follow (import_and_network_settings.h).
 void load_settings(const std::filesystem::path& ini, OptionControls& controls, Settings& values);
 
 /// How "保存配置" ended.
@@ -41,6 +42,8 @@ enum class SaveOutcome {
     Saved,              ///< every step ran; "已经保存！" was shown
     NoFailureHandling,  ///< no failure handling chosen; only `download` was written
     NoReplacementLink,  ///< links to be replaced but no address given; the later keys kept
+    BadImportFolder,    ///< the import folder is no Windows folder; it and the later keys kept
+    BadProxy,           ///< the proxy cannot be read or holds its password; proxy keys kept
 };
 
 /// The result of save_settings.

@@ -28,6 +28,7 @@ StandardRun::StandardRun(AppContext& app, itemlist::ItemList& list, generation::
           .desktop = {},
           .home = app.paths().home(),
           .list_file = std::move(list_file),
+          .politeness = &app.politeness(),
       }) {}
 
 }  // namespace tovrel::shell

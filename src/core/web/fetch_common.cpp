@@ -19,6 +19,15 @@ platform::TransferRequest base_transfer(const WebContext& ctx) {
     return t;
 }
 
+platform::TransferResult send_transfer(const WebContext& ctx, platform::TransferRequest& transfer) {
+    if (ctx.politeness != nullptr && !ctx.politeness->prepare(transfer, ctx.cancel)) {
+        platform::TransferResult cancelled;
+        cancelled.error = platform::TransferError::Cancelled;
+        return cancelled;
+    }
+    return platform::perform_transfer(transfer);
+}
+
 void use_cookie_store(platform::TransferRequest& transfer, const CookieStore& store) {
     // The whole store goes in as Netscape lines, so libcurl's engine picks, for the first
     // address and for every redirect after it, exactly the cookies a browser would send.

@@ -19,6 +19,10 @@ inline constexpr std::string_view kCrLf = "\r\n";
 /// A transfer that trusts the endpoints' extra authorities and stops on the context's token.
 platform::TransferRequest base_transfer(const WebContext& ctx);
 
+/// Performs the transfer the program's polite way: through its proxy (unless the request names
+/// one) and after the turn of the address's host. A cancel during the wait ends it as cancelled.
+platform::TransferResult send_transfer(const WebContext& ctx, platform::TransferRequest& transfer);
+
 /// Lets the transfer carry the store's cookies the way a browser would, redirects included.
 void use_cookie_store(platform::TransferRequest& transfer, const CookieStore& store);
 

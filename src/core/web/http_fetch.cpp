@@ -91,7 +91,7 @@ std::string HttpFetch(const WebContext& ctx, std::string_view url, const HttpFet
     t.follow_redirects = true;
     t.max_body_bytes = max_reply_bytes(o.reply_kind);
 
-    platform::TransferResult r = platform::perform_transfer(t);
+    platform::TransferResult r = send_transfer(ctx, t);
     if (o.timed_out != nullptr && !r.ok)
         *o.timed_out = r.error == platform::TransferError::TimedOut;
     if (!r.ok)

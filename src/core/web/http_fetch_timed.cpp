@@ -142,7 +142,7 @@ std::string HttpFetchTimed(const WebContext& ctx, std::string_view address,
     t.timeout = std::chrono::seconds(seconds);
     t.max_body_bytes = max_reply_bytes(o.reply_kind);
 
-    platform::TransferResult r = platform::perform_transfer(t);
+    platform::TransferResult r = send_transfer(ctx, t);
     if (r.error == platform::TransferError::TimedOut)
         return std::string(TimeoutNotice);
     if (!r.ok)

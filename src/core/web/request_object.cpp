@@ -74,7 +74,7 @@ std::string HttpFetchCom(const WebContext& ctx, std::string_view url,
     t.follow_redirects = true;
 
     t.max_body_bytes = max_reply_bytes(o.reply_kind);
-    platform::TransferResult r = platform::perform_transfer(t);
+    platform::TransferResult r = send_transfer(ctx, t);
     if (!r.ok)
         return {};
     if (o.reply_cookies != nullptr)
@@ -117,7 +117,7 @@ std::string ShopPageFetch(const WebContext& ctx, std::string_view address,
     t.cookie = cookie;
 
     t.max_body_bytes = max_reply_bytes(o.reply_kind);
-    platform::TransferResult r = platform::perform_transfer(t);
+    platform::TransferResult r = send_transfer(ctx, t);
     if (!r.ok)
         return {};
     std::string redirect;

@@ -83,7 +83,26 @@ std::vector<Control> every_control() {
                        },
                        variant_numbers[i]});
     }
+    out.push_back({std::string(kImportFolderBox.form_name), std::string(kImportFolderBox.ini_key),
+                   text(kImportFolderBox, "D:\\数据包\\"), "D:\\数据包\\"});
+    out.push_back({std::string(kRequestDelayBox.form_name), std::string(kRequestDelayBox.ini_key),
+                   [](OptionControls& c) { c.*kRequestDelayBox.option = 250; }, "250"});
+    out.push_back({std::string(kProxyBox.form_name), std::string(kProxyBox.ini_key),
+                   text(kProxyBox, "http://127.0.0.1:3128"), "http://127.0.0.1:3128"});
+    out.push_back({std::string(kProxyPasswordBox.form_name), std::string(kProxyPasswordBox.ini_key),
+                   text(kProxyPasswordBox, "pw"), "pw"});
     return out;
+}
+
+// Every option switched on, so that a save writes every key.
+OptionControls all_on() {
+    OptionControls controls = saveable();
+    for (const Control& control : every_control()) {
+        if (control.form_name.starts_with("单选框"))
+            continue;  // one choice of a group stands for the whole group
+        control.change(controls);
+    }
+    return controls;
 }
 
 TEST(OptionFormNames, EveryOptionControlOfThePageIsNamedOnce) {
@@ -92,9 +111,10 @@ TEST(OptionFormNames, EveryOptionControlOfThePageIsNamedOnce) {
         names.push_back(control.form_name);
     }
     std::sort(names.begin(), names.end());
-    std::vector<std::string> expected = {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5",
-                                         "组合框1", "编辑框4", "选择框1", "选择框2", "选择框3",
-                                         "选择框4", "选择框5", "选择框6"};
+    std::vector<std::string> expected = {
+        "单选框1", "单选框2",    "单选框3",  "单选框4",    "单选框5", "组合框1",
+        "编辑框4", "选择框1",    "选择框2",  "选择框3",    "选择框4", "选择框5",
+        "选择框6", "导入文件夹", "请求间隔", "代理服务器", "代理密码"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }
@@ -104,8 +124,8 @@ TEST(OptionFormNames, AFullSaveWritesExactlyTheKeysOfTheTable) {
     const auto ini = home.write("options.ini", "");
     FakeUi ui;
     Settings values;
-    // Links replaced, so that the replacement address is written too.
-    OptionControls controls = saveable();
+    // Links replaced, so that the replacement address is written too, and every option on.
+    OptionControls controls = all_on();
     controls.link_handling = LinkHandling::Replace;
     controls.link_replacement = "http://x/";
     ASSERT_TRUE(save_settings(ini, controls, values, ui).all_written);

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/generation/pictures/import_folder.h"
 #include "core/generation/pictures/picture_names.h"
 #include "core/generation/pictures/picture_type.h"
 #include "core/generation/pictures/pictures_log.h"
@@ -41,18 +42,25 @@ void log_picture(const ItemJob& job, PictureLog kind, std::size_t i, std::size_t
     job.log.write(kind, {job.worker, job.row, job.total, i, n});
 }
 
-std::string reference_to(const std::filesystem::path& file, Reference reference) {
+// The reference to the file: on this system, or, with an import folder, where the file will lie
+// on the PC that imports the package.
+std::string reference_to(const std::filesystem::path& file, Reference reference,
+                         const std::filesystem::path& picture_folder,
+                         std::string_view import_folder) {
     if (reference == Reference::file_url) {
-        return file_url(file);
+        return import_folder.empty() ? file_url(file)
+                                     : imported_file_url(import_folder, picture_folder, file);
     }
+    const std::string path =
+        import_folder.empty() ? file.string() : imported_path(import_folder, picture_folder, file);
     // The field carries its quotes doubled; so must the path written into it.
-    return text::replace_every(file.string(), "\"", "\"\"");
+    return text::replace_every(path, "\"", "\"\"");
 }
 
 // One pass over one field.
 bool run_pass(const ItemJob& job, const DescriptionPass& pass,
               const std::filesystem::path& picture_folder, PictureFailureHandling handling,
-              ItemRecord& record) {
+              std::string_view import_folder, ItemRecord& record) {
     std::string& field = record.*pass.field;
     text::PatternMatcher matcher;
     matcher.create(pass.pattern);
@@ -89,8 +97,8 @@ bool run_pass(const ItemJob& job, const DescriptionPass& pass,
         }
         if (!failed) {
             const std::filesystem::path file = folder / picture.name;
-            field =
-                text::replace_every_ignore_case(field, remote, reference_to(file, pass.reference));
+            field = text::replace_every_ignore_case(
+                field, remote, reference_to(file, pass.reference, picture_folder, import_folder));
             platform::replace_file_contents_unsynced(file, picture.bytes);
             if (job.pictures_written != nullptr) {
                 job.pictures_written->push_back(file);
@@ -139,9 +147,10 @@ DescriptionPicture fetch_description_picture(const web::WebContext& web, std::st
 
 bool download_pictures_in_description(const ItemJob& job,
                                       const std::filesystem::path& picture_folder,
-                                      PictureFailureHandling handling, ItemRecord& record) {
+                                      PictureFailureHandling handling, ItemRecord& record,
+                                      std::string_view import_folder) {
     for (const DescriptionPass& pass : kDescriptionPasses) {
-        if (!run_pass(job, pass, picture_folder, handling, record)) {
+        if (!run_pass(job, pass, picture_folder, handling, import_folder, record)) {
             return false;
         }
     }

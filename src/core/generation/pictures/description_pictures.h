@@ -37,9 +37,12 @@ DescriptionPicture fetch_description_picture(const web::WebContext& web, std::st
 
 /// Runs the three description passes over the record (pictures in the description, in the
 /// wireless description, table backgrounds), writing the pictures into the item's title folder
-/// below picture_folder. False when the run was halted part-way.
+/// below picture_folder. The references name the local files, or, given an import folder (see
+/// import_folder.h), the files as they will lie on the importing PC. False when the run was
+/// halted part-way.
 bool download_pictures_in_description(const ItemJob& job,
                                       const std::filesystem::path& picture_folder,
-                                      PictureFailureHandling handling, ItemRecord& record);
+                                      PictureFailureHandling handling, ItemRecord& record,
+                                      std::string_view import_folder = {});
 
 }  // namespace tovrel::generation

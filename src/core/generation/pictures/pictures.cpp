@@ -13,7 +13,7 @@ void DownloadPictures(const ItemJob& job, const ItemContext& item,
     if (settings.download == 1 &&
         !download_pictures_in_description(job, picture_folder,
                                           failure_handling_from_setting(settings.failure_handling),
-                                          record)) {
+                                          record, settings.import_folder)) {
         return;
     }
     PictureNamer namer(record.title, record.num_id);

@@ -42,6 +42,7 @@ struct RunSetup {
     std::filesystem::path home = {};  ///< run directory (category cache in options/)
     /// The list file the rows came from, named in the run's journal; empty: the window's list.
     std::filesystem::path list_file = {};
+    web::Politeness* politeness = nullptr;  ///< spacing and proxy of the requests; null: none
 };
 
 /// What one start asks for beyond the setup.

@@ -208,6 +208,42 @@ TEST_F(PicturesTest, AnEmptyAddressLeavesTheOtherAddressesAlone) {
     }
 }
 
+TEST_F(PicturesTest, AnImportFolderNamesThePicturesWhereTheyWillLie) {
+    const std::string a = address(marketsim::kGoodPicture, "import-a.jpg");
+    const std::string b = address(marketsim::kGoodPicture, "import-b.png");
+    const auto make_record = [&] {
+        ItemRecord record;
+        record.title = "异地 导入";
+        record.description = "<p><IMG src=\"\"http://" + a +
+                             "\"\"></p><table background=\"\"http://" + b + "\"\"></table>";
+        record.wireless_desc = "<wapDesc><img>http://" + a + "</img></wapDesc>";
+        return record;
+    };
+    const std::filesystem::path file_a = folder / "异地导入" / (text::ShortMd5(a) + ".jpg");
+    const std::filesystem::path file_b = folder / "异地导入" / (text::ShortMd5(b) + ".png");
+
+    ItemRecord local = make_record();
+    run(local, ItemContext{}, Settings{1, 1, PackageVariant::Taobao5});
+    EXPECT_EQ(local.description, "<p><IMG src=\"\"" + file_url(file_a) +
+                                     "\"\"></p><table background=\"\"" + file_url(file_b) +
+                                     "\"\"></table>")
+        << "without an import folder the references stay local";
+    EXPECT_EQ(local.wireless_desc, "<wapDesc><img>" + file_a.string() + "</img></wapDesc>");
+
+    Settings settings{1, 1, PackageVariant::Taobao5};
+    settings.import_folder = "D:\\数据包\\";
+    ItemRecord imported = make_record();
+    run(imported, ItemContext{}, settings);
+    const std::string windows_a = "D:\\数据包\\shop\\异地导入\\" + text::ShortMd5(a) + ".jpg";
+    const std::string windows_b = "D:\\数据包\\shop\\异地导入\\" + text::ShortMd5(b) + ".png";
+    EXPECT_EQ(imported.description, "<p><IMG src=\"\"file:///" + windows_a +
+                                        "\"\"></p><table background=\"\"file:///" + windows_b +
+                                        "\"\"></table>");
+    EXPECT_EQ(imported.wireless_desc, "<wapDesc><img>" + windows_a + "</img></wapDesc>");
+    // The pictures themselves still go to this PC's picture folder.
+    EXPECT_EQ(test::read_file(file_b), marketsim::tiny_png());
+}
+
 TEST_F(PicturesTest, TitleFolderStaysInsideThePictureFolder) {
     struct Case {
         const char* title;
