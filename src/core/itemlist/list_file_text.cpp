@@ -15,10 +15,26 @@ ListFileEncoding encoding_of(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Bom)) {
         return ListFileEncoding::Utf8;
     }
-    // GBK text of any length is almost never valid UTF-8 as well; plain ASCII is both.
+    // Plain ASCII is both. Short GBK titles are often valid UTF-8 too ("女装" is C5 AE D7 B0):
+    // GBK lead bytes C2–DF before trail bytes A1–BF read as two-byte sequences. Chinese in UTF-8
+    // is made of three-byte sequences, so a file is read as UTF-8 only when those outnumber the
+    // two-byte ones; the lists this program writes stay GBK when read back.
     const bool ascii = text::utf8::ascii_prefix_length(bytes) == bytes.size();
     const bool valid = text::utf8::first_invalid(bytes) == bytes.size();
-    return !ascii && valid ? ListFileEncoding::Utf8 : ListFileEncoding::Gbk;
+    if (ascii || !valid) {
+        return ListFileEncoding::Gbk;
+    }
+    std::size_t two_byte = 0;
+    std::size_t longer = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0xC0 && byte < 0xE0) {
+            ++two_byte;
+        } else if (byte >= 0xE0) {
+            ++longer;
+        }
+    }
+    return longer > two_byte ? ListFileEncoding::Utf8 : ListFileEncoding::Gbk;
 }
 
 // A UTF-8 line keeps its NUL bytes, as a GBK line does; invalid sequences become U+FFFD.
