@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -51,6 +52,10 @@ void apply_demo_hooks(MainWindow& window) {
             window.collect_page()->analyse_address();
         }
     }
+    // A page other than the first (1: settings, 2: help), to look at it in a screenshot; after
+    // the mode switch, which shows the collect page.
+    if (const int tab = qEnvironmentVariableIntValue("TOVREL_DEMO_TAB"); tab > 0)
+        window.pages()->setCurrentIndex(tab);
     if (!file.isEmpty() && !adding)
         take_screenshot(window, file, quit);
 }
