@@ -6,6 +6,7 @@
 
 #include "cli/add_command.h"
 #include "cli/cli_app.h"
+#include "cli/cli_run.h"
 #include "core/itemlist/list_file.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
@@ -26,11 +27,7 @@ protected:
         list_file = home.path() / "items.txt";
     }
 
-    struct Result {
-        int code = -1;
-        std::string out;
-        std::string err;
-    };
+    using Result = test::CliRun;
 
     std::vector<std::string> add_args(std::string mode, std::string address,
                                       std::vector<std::string> extra = {}) {
@@ -42,16 +39,7 @@ protected:
         return args;
     }
 
-    Result run(const std::vector<std::string>& args) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const CliEnvironment env{out, err, home.path() / "bin", std::nullopt, nullptr};
-        Result result;
-        result.code = RunCli(args, env);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
-    }
+    Result run(const std::vector<std::string>& args) { return test::run_cli(args, home.path()); }
 
     // Runs the add command directly with a terminal stream (or none).
     Result run_with_terminal(const std::vector<std::string>& args, std::istream* terminal) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_app.h"
+#include "cli/cli_run.h"
 #include "core/generation/run/failure_report.h"
 #include "core/itemlist/list_file.h"
 #include "core/text/codepage.h"
@@ -51,11 +52,7 @@ protected:
         list_file = home.write("items.txt", itemlist::format_list_file(rows));
     }
 
-    struct Result {
-        int code = -1;
-        std::string out;
-        std::string err;
-    };
+    using Result = test::CliRun;
 
     Result generate(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {
@@ -67,14 +64,7 @@ protected:
             "--out",
             (home.path() / "out" / ("p" + std::to_string(++runs))).string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::ostringstream out;
-        std::ostringstream err;
-        const CliEnvironment env{out, err, home.path() / "bin", std::nullopt, nullptr};
-        Result result;
-        result.code = RunCli(args, env);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+        return test::run_cli(args, home.path());
     }
 
     std::set<std::string> list_ids() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_app.h"
+#include "cli/cli_run.h"
 #include "core/itemlist/list_file.h"
 #include "core/text/codepage.h"
 #include "marketsim/routes_pool.h"
@@ -32,22 +33,11 @@ protected:
         list_file = home.path() / "items.txt";
     }
 
-    struct Result {
-        int code = -1;
-        std::string out;
-        std::string err;
-    };
+    using Result = test::CliRun;
 
     Result run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out;
-        std::ostringstream err;
-        const CliEnvironment env{out, err, home.path() / "bin", std::nullopt, nullptr};
-        Result result;
-        result.code = RunCli(args, env);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+        return test::run_cli(args, home.path());
     }
 
     // The items have no item pages here: each fails, and every row stays in the list.

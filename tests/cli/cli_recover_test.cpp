@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_app.h"
+#include "cli/cli_run.h"
 #include "core/generation/journal/journal_recovery.h"
 #include "core/generation/journal/run_journal.h"
 #include "core/itemlist/list_file.h"
@@ -87,22 +88,11 @@ protected:
         list_file = home.write("items.txt", itemlist::format_list_file(rows));
     }
 
-    struct Result {
-        int code = -1;
-        std::string out;
-        std::string err;
-    };
+    using Result = test::CliRun;
 
     Result run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out;
-        std::ostringstream err;
-        const CliEnvironment env{out, err, home.path() / "bin", std::nullopt, nullptr};
-        Result result;
-        result.code = RunCli(args, env);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+        return test::run_cli(args, home.path());
     }
 
     // Starts tovrel-cli generate as a process of its own; its output goes to home/child.txt.
