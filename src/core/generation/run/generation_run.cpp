@@ -11,6 +11,7 @@
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
 #include "core/platform/file_system_sync.h"
+#include "core/platform/free_memory.h"
 #include "core/platform/run_paths.h"
 #include "core/text/time_text.h"
 
@@ -37,6 +38,8 @@ StartOutcome GenerationRun::start(RunRequest request) {
         return StartOutcome::AlreadyRunning;
     }
     join_workers();
+    // A run may meet replies of many megabytes; their memory must not stay with the workers.
+    platform::map_large_blocks_apart();
     Ui& ui = m_setup.ui;
     itemlist::ItemList& list = m_setup.list;
     // A retry runs the rows of the ids asked for, the others stay as they are.
