@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 #include "core/generation/pictures/import_folder.h"
+#include "core/platform/replace_file.h"
 #include "core/shell/ini_file.h"
 #include "core/shell/option_form_names.h"
 #include "core/web/proxy_address.h"
@@ -40,6 +44,34 @@ int delay_from_file(std::string_view text) {
     return value;
 }
 
+// The proxy's password is a secret: it lives in a file of its own beside options.ini that only
+// its owner may read, never in options.ini, which is shared and shown freely.
+constexpr std::string_view kPasswordFileName = "proxy_password";
+
+std::filesystem::path password_file(const std::filesystem::path& ini) {
+    return ini.parent_path() / kPasswordFileName;
+}
+
+std::string read_password(const std::filesystem::path& ini) {
+    std::ifstream in(password_file(ini), std::ios::binary);
+    if (!in) {
+        // A password someone wrote into options.ini by hand still counts.
+        return read(ini, kProxyPasswordBox.ini_key);
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool write_password(const std::filesystem::path& ini, std::string_view password) {
+    const auto file = password_file(ini);
+    if (password.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        return !std::filesystem::exists(file, ignored);
+    }
+    return platform::replace_file_contents(file, password, nullptr,
+                                           platform::FileAccess::OwnerOnly);
+}
+
 std::string proxy_setting(std::string_view text) {
     text = trimmed(text);
     return web::parse_proxy(text) ? std::string(text) : std::string();
@@ -59,7 +91,7 @@ void load_import_and_network_settings(const std::filesystem::path& ini, OptionCo
 
     controls.proxy = read(ini, kProxyBox.ini_key);
     values.proxy = proxy_setting(controls.proxy);
-    controls.proxy_password = read(ini, kProxyPasswordBox.ini_key);
+    controls.proxy_password = read_password(ini);
     values.proxy_password = controls.proxy_password;
 }
 
@@ -105,7 +137,10 @@ ImportAndNetworkSave save_import_and_network_settings(const std::filesystem::pat
     }
     write(kProxyBox.ini_key, proxy);
     values.proxy = std::string(proxy);
-    write(kProxyPasswordBox.ini_key, controls.proxy_password);
+    // A password an older options.ini held in the clear is taken out of it.
+    write(kProxyPasswordBox.ini_key, {});
+    if (!write_password(ini, controls.proxy_password))
+        all_written = false;
     values.proxy_password = controls.proxy_password;
     return ImportAndNetworkSave::Saved;
 }

@@ -47,7 +47,12 @@ TEST(ImportAndNetworkSettings, OffLeavesTheFileAsItWasAndOnLoadsBack) {
     EXPECT_EQ(read_ini_value(ini, "DL_PIC", "import_folder"), "D:\\数据包\\");
     EXPECT_EQ(read_ini_value(ini, "DL_PIC", "request_delay"), "1500");
     EXPECT_EQ(read_ini_value(ini, "DL_PIC", "proxy"), "socks5://me@127.0.0.1:1080");
-    EXPECT_EQ(read_ini_value(ini, "DL_PIC", "proxy_password"), "秘密");
+    // The password never stands in options.ini: it has an owner-only file of its own.
+    EXPECT_EQ(home.read("options.ini").find("proxy_password"), std::string::npos);
+    EXPECT_EQ(home.read("proxy_password"), "秘密");
+    EXPECT_EQ(std::filesystem::status(home.path() / "proxy_password").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(values.import_folder, "D:\\数据包\\");
     EXPECT_EQ(values.request_delay_ms, 1500);
     EXPECT_EQ(values.proxy, "socks5://me@127.0.0.1:1080");
