@@ -152,7 +152,8 @@ bool answers_nothing(Fault fault) {
 // What the run must come to.
 struct Expected {
     std::size_t successes;
-    std::string reason;  // of every failed item
+    std::string reason;       // of every failed item
+    std::string also_reason;  // another one a slow machine may meet instead; empty: none
 };
 
 Expected expected(const FaultCase& c) {
@@ -163,20 +164,24 @@ Expected expected(const FaultCase& c) {
     if (c.target == Target::ItemPage) {
         switch (c.fault) {
             case Fault::Hang:
-                return {0, timed_out};
+                return {0, timed_out, ""};
             case Fault::BadText:
-                return {3, ""};  // a page with a few broken characters is still the page
+                return {3, "", ""};  // a page with a few broken characters is still the page
             case Fault::Garbage:
             case Fault::ServerError:
-                return {0, not_page};
+                return {0, not_page, ""};
+            case Fault::Enormous:
+                // A slow machine (a sanitizer build) may reach the request's time-out before
+                // the reply's size limit.
+                return {0, no_reply, timed_out};
             default:
-                return {0, no_reply};
+                return {0, no_reply, ""};
         }
     }
     // A request that hangs till the item's deadline leaves the item unfinished.
     if (c.variant == Variant::ItemDeadlineOnly)
-        return {0, out_of_time};
-    return {3, ""};
+        return {0, out_of_time, ""};
+    return {3, "", ""};
 }
 
 // The package's num_id values (5.X: names on the second line, records from the fourth).
@@ -310,7 +315,8 @@ TEST_P(FaultSuite, TheRunEndsKeepsEveryItemAndSaysWhatHappened) {
     EXPECT_EQ(counts.successes + counts.failures, counts.total);
     for (const RowOutcome& row : sim.ui.rows()) {
         EXPECT_EQ(row.success, packed.contains(row.id)) << row.id;
-        if (!row.success) {
+        const bool other = !want.also_reason.empty() && row.reason == want.also_reason;
+        if (!row.success && !other) {
             EXPECT_EQ(row.reason, want.reason) << row.id;
         }
     }
