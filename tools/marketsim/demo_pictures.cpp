@@ -1,5 +1,8 @@
 #include "marketsim/demo_pictures.h"
 
+#include <map>
+#include <mutex>
+
 #include "marketsim/colour_catalog.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/gif_writer.h"
@@ -11,6 +14,10 @@ namespace tovrel::marketsim {
 namespace {
 
 constexpr int kJpegQuality = 88;
+// Drawing and encoding a picture costs the simulator more than everything else it serves, so a
+// whole-run benchmark would time the simulator instead of the client. The demo shop has a few
+// hundred pictures; names past this many are drawn afresh every time.
+constexpr std::size_t kMostKept = 1024;
 
 struct Size {
     int width;
@@ -80,9 +87,7 @@ ProductScene scene_for(const DemoItem& d, std::string_view role) {
     return scene;
 }
 
-}  // namespace
-
-std::optional<DemoPicture> demo_picture(std::string_view name) {
+std::optional<DemoPicture> drawn_picture(std::string_view name) {
     const std::size_t dash = name.find('-');
     if (dash == std::string_view::npos)
         return std::nullopt;
@@ -95,6 +100,25 @@ std::optional<DemoPicture> demo_picture(std::string_view name) {
     if (name.ends_with(".gif"))
         return DemoPicture{encode_gif(picture), "image/gif"};
     return DemoPicture{encode_jpeg(picture, kJpegQuality), "image/jpeg"};
+}
+
+}  // namespace
+
+std::optional<DemoPicture> demo_picture(std::string_view name) {
+    static std::mutex lock;
+    static std::map<std::string, DemoPicture, std::less<>> kept;
+    {
+        std::lock_guard guard(lock);
+        if (const auto it = kept.find(name); it != kept.end())
+            return it->second;
+    }
+    auto picture = drawn_picture(name);
+    if (picture) {
+        std::lock_guard guard(lock);
+        if (kept.size() < kMostKept)
+            kept.emplace(std::string(name), *picture);
+    }
+    return picture;
 }
 
 }  // namespace tovrel::marketsim
