@@ -99,7 +99,8 @@ inline constexpr TextControlName kImportFolderBox =
 inline constexpr NumberBoxName kRequestDelayBox =
     {"请求间隔", &OptionControls::request_delay_ms, "request_delay"};
 
-/// The proxy of every request and its password; the file keeps both as typed.
+/// The proxy of every request and its password, both as typed; the password is kept in an
+/// owner-only file of its own beside options.ini, the key only names it there.
 inline constexpr TextControlName kProxyBox = {"代理服务器", &OptionControls::proxy, "proxy"};
 inline constexpr TextControlName kProxyPasswordBox =
     {"代理密码", &OptionControls::proxy_password, "proxy_password"};

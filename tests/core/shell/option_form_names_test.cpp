@@ -141,11 +141,15 @@ TEST(OptionFormNames, AFullSaveWritesExactlyTheKeysOfTheTable) {
         }
         at = end + 2;
     }
+    // The proxy's password is the one option kept out of options.ini (a file of its own).
     std::set<std::string> named;
     for (const Control& control : every_control()) {
-        named.insert(control.ini_key);
+        if (control.ini_key != kProxyPasswordBox.ini_key) {
+            named.insert(control.ini_key);
+        }
     }
     EXPECT_EQ(written, named);
+    EXPECT_EQ(home.read("proxy_password"), controls.proxy_password);
 }
 
 TEST(OptionFormNames, EachControlIsSavedUnderItsKeyAndLoadsBack) {
@@ -159,7 +163,11 @@ TEST(OptionFormNames, EachControlIsSavedUnderItsKeyAndLoadsBack) {
         Settings values;
         ASSERT_EQ(save_settings(ini, controls, values, ui).outcome, SaveOutcome::Saved);
         const std::string section = control.ini_key == "type" ? "SAVE" : "DL_PIC";
-        EXPECT_EQ(read_ini_value(ini, section, control.ini_key), control.saved);
+        if (control.ini_key == kProxyPasswordBox.ini_key) {
+            EXPECT_EQ(home.read("proxy_password"), control.saved);
+        } else {
+            EXPECT_EQ(read_ini_value(ini, section, control.ini_key), control.saved);
+        }
 
         OptionControls loaded;
         Settings loaded_values;
