@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/generation/run/failure_report.h"
-#include "core/generation/run/retry_failed.h"
 #include "core/generation/run/login_pause_log.h"
+#include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
 #include "core/shell/standard_run.h"
 #include "gui/dialogs.h"
