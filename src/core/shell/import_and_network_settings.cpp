@@ -11,6 +11,7 @@
 #include "core/platform/replace_file.h"
 #include "core/shell/ini_file.h"
 #include "core/shell/option_form_names.h"
+#include "core/text/markers.h"
 #include "core/web/proxy_address.h"
 
 namespace tovrel::shell {
@@ -25,17 +26,9 @@ std::string read(const std::filesystem::path& ini, std::string_view key) {
     return read_ini_value(ini, kSection, key);
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A spacing from the file: a whole number of milliseconds up to the limit, else off.
 int delay_from_file(std::string_view text) {
-    text = trimmed(text);
+    text = text::trim_spaces(text);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
@@ -73,7 +66,7 @@ bool write_password(const std::filesystem::path& ini, std::string_view password)
 }
 
 std::string proxy_setting(std::string_view text) {
-    text = trimmed(text);
+    text = text::trim_spaces(text);
     return web::parse_proxy(text) ? std::string(text) : std::string();
 }
 
@@ -106,7 +99,7 @@ ImportAndNetworkSave save_import_and_network_settings(const std::filesystem::pat
             all_written = false;
     };
 
-    const std::string_view folder = trimmed(controls.import_folder);
+    const std::string_view folder = text::trim_spaces(controls.import_folder);
     std::string import_folder;
     if (!folder.empty()) {
         const auto checked = generation::windows_import_folder(folder);
@@ -123,7 +116,7 @@ ImportAndNetworkSave save_import_and_network_settings(const std::filesystem::pat
     write(kRequestDelayBox.ini_key, delay == 0 ? std::string() : std::to_string(delay));
     values.request_delay_ms = delay;
 
-    const std::string_view proxy = trimmed(controls.proxy);
+    const std::string_view proxy = text::trim_spaces(controls.proxy);
     if (!proxy.empty()) {
         const auto parsed = web::parse_proxy(proxy);
         if (!parsed) {

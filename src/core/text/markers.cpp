@@ -155,6 +155,15 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string_view trim_spaces(std::string_view text) {
+    constexpr std::string_view kSpaces = " \t";
+    const std::size_t first = text.find_first_not_of(kSpaces);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(kSpaces);
+    return text.substr(first, last - first + 1);
+}
+
 std::string TextBetween(std::string_view text, std::string_view left, std::string_view right,
                         std::size_t start_gbk) {
     const std::string l = with_quotes(left);

@@ -44,4 +44,8 @@ std::string ascii_lower(std::string_view text);
 /// Removes blanks, tabs, CR and LF from both ends.
 std::string_view trim(std::string_view text);
 
+/// Removes blanks and tabs from both ends; line breaks stay, so that a check of a typed value
+/// after it still sees them.
+std::string_view trim_spaces(std::string_view text);
+
 }  // namespace tovrel::text

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/platform/curl_transfer.h"
+#include "core/text/markers.h"
 
 namespace tovrel::web {
 namespace {
@@ -12,22 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kSchemes = {"http",    "https",  "socks4",
                                                       "socks4a", "socks5", "socks5h"};
 constexpr std::string_view kMask = "***";
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool fail(std::string* why, std::string reason) {
     if (why != nullptr)
@@ -64,7 +49,7 @@ std::string ProxyAddress::shown() const {
 }
 
 std::optional<ProxyAddress> parse_proxy(std::string_view text, std::string* why) {
-    text = trimmed(text);
+    text = text::trim_spaces(text);
     ProxyAddress out;
     if (text.empty()) {
         fail(why, "no proxy address");
@@ -80,7 +65,7 @@ std::optional<ProxyAddress> parse_proxy(std::string_view text, std::string* why)
         fail(why, "a proxy address starts with its scheme, e.g. http:// or socks5://");
         return std::nullopt;
     }
-    out.scheme = lower(text.substr(0, separator));
+    out.scheme = text::ascii_lower(text.substr(0, separator));
     if (std::find(kSchemes.begin(), kSchemes.end(), out.scheme) == kSchemes.end()) {
         fail(why, "the proxy scheme is one of http, https, socks4, socks4a, socks5, socks5h");
         return std::nullopt;

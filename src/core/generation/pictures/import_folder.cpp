@@ -1,6 +1,7 @@
 #include "core/generation/pictures/import_folder.h"
 
 #include "core/text/codepage.h"
+#include "core/text/markers.h"
 
 namespace tovrel::generation {
 namespace {
@@ -37,10 +38,7 @@ void append_with_backslashes(std::string& out, const std::filesystem::path& rela
 }  // namespace
 
 std::optional<std::string> windows_import_folder(std::string_view text, std::string* why) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+    text = text::trim_spaces(text);
     const bool has_drive =
         text.size() >= 3 &&
         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
