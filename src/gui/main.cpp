@@ -7,15 +7,15 @@
 #include <filesystem>
 
 #include "core/platform/run_paths.h"
-#include "gui/artwork.h"
-#include "gui/demo_hooks.h"
-#include "gui/dialogs.h"
-#include "gui/gui_app.h"
-#include "gui/main_window.h"
-#include "gui/qt_chinese.h"
-#include "gui/recovery_offer.h"
-#include "gui/splash_window.h"
-#include "gui/startup_sequence.h"
+#include "gui/artwork/artwork.h"
+#include "gui/base/gui_app.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/main_window/main_window.h"
+#include "gui/startup/demo_hooks.h"
+#include "gui/startup/qt_chinese.h"
+#include "gui/startup/recovery_offer.h"
+#include "gui/startup/splash_window.h"
+#include "gui/startup/startup_sequence.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "gui/activity_log_view.h"
-#include "gui/gui_ui.h"
+#include "gui/base/gui_ui.h"
+#include "gui/main_window/activity_log_view.h"
 
 using tovrel::gui::ActivityLogView;
 using tovrel::gui::GuiUi;

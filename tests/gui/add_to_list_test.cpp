@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "gui/item_list_model.h"
-#include "gui/page_range_dialog.h"
+#include "gui/dialogs/page_range_dialog.h"
+#include "gui/list/item_list_model.h"
 #include "harness/window_on_sim.h"
 
 using tovrel::test::DialogScript;

@@ -2,8 +2,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 
-#include "gui/artwork.h"
-#include "gui/splash_picture.h"
+#include "gui/artwork/artwork.h"
+#include "gui/artwork/splash_picture.h"
 
 using namespace tovrel::gui;
 

@@ -1,7 +1,7 @@
 #include <QDateTime>
 #include <QTest>
 
-#include "gui/cookie_conversion.h"
+#include "gui/login/cookie_conversion.h"
 
 using tovrel::gui::browser_cookie;
 using tovrel::gui::core_cookie;

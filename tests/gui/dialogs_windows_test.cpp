@@ -7,10 +7,10 @@
 #include <QTreeWidget>
 
 #include "core/ui.h"
-#include "gui/completion_window.h"
-#include "gui/exit_confirm_window.h"
-#include "gui/page_range_dialog.h"
-#include "gui/splash_window.h"
+#include "gui/dialogs/completion_window.h"
+#include "gui/dialogs/exit_confirm_window.h"
+#include "gui/dialogs/page_range_dialog.h"
+#include "gui/startup/splash_window.h"
 
 using tovrel::PageRange;
 using tovrel::RowOutcome;

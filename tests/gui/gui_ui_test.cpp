@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "gui/gui_ui.h"
+#include "gui/base/gui_ui.h"
 
 using tovrel::gui::GuiUi;
 

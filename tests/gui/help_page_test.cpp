@@ -3,7 +3,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
-#include "gui/help_page.h"
+#include "gui/main_window/help_page.h"
 
 using tovrel::gui::HelpPage;
 

@@ -12,8 +12,8 @@
 
 #include "core/itemlist/list_file_text.h"
 #include "core/text/codepage.h"
-#include "gui/gui_app.h"
-#include "gui/item_list_model.h"
+#include "gui/base/gui_app.h"
+#include "gui/list/item_list_model.h"
 #include "harness/window_on_sim.h"
 #include "support/temp_home.h"
 

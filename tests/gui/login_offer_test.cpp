@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/generation/run/login_pause_log.h"
-#include "gui/dialogs.h"
-#include "gui/gui_ui.h"
-#include "gui/item_list_model.h"
-#include "gui/login_entry.h"
+#include "gui/base/gui_ui.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/list/item_list_model.h"
+#include "gui/login/login_entry.h"
 #include "harness/window_on_sim.h"
 #include "marketsim/block_routes.h"
 #include "marketsim/demo_items.h"

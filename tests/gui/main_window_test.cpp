@@ -15,11 +15,11 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-#include "gui/banner.h"
-#include "gui/exit_confirm_window.h"
-#include "gui/mode_toolbar.h"
-#include "gui/side_panel.h"
-#include "gui/tray_icon.h"
+#include "gui/dialogs/exit_confirm_window.h"
+#include "gui/main_window/banner.h"
+#include "gui/main_window/mode_toolbar.h"
+#include "gui/main_window/side_panel.h"
+#include "gui/main_window/tray_icon.h"
 #include "harness/window_on_sim.h"
 
 using tovrel::gui::MainWindow;

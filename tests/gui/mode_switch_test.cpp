@@ -5,8 +5,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "gui/address_box.h"
-#include "gui/mode_strip.h"
+#include "gui/main_window/address_box.h"
+#include "gui/main_window/mode_strip.h"
 #include "harness/window_on_sim.h"
 
 using tovrel::shell::CollectMode;

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <memory>
 
-#include "gui/qt_chinese.h"
+#include "gui/startup/qt_chinese.h"
 
 // Texts Qt draws itself must not appear in English beside the program's Chinese captions.
 class QtChineseTest : public QObject {

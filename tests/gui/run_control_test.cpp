@@ -11,10 +11,10 @@
 #include <set>
 
 #include "core/generation/run/run_texts.h"
-#include "gui/completion_window.h"
-#include "gui/dialogs.h"
-#include "gui/gui_ui.h"
-#include "gui/item_list_model.h"
+#include "gui/base/gui_ui.h"
+#include "gui/dialogs/completion_window.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/list/item_list_model.h"
 #include "harness/window_on_sim.h"
 #include "marketsim/demo_items.h"
 

@@ -16,8 +16,8 @@
 #include "core/shell/ini_file.h"
 #include "core/shell/settings.h"
 #include "core/text/codepage.h"
-#include "gui/dialogs.h"
-#include "gui/settings_page.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/main_window/settings_page.h"
 #include "support/temp_home.h"
 
 using tovrel::LinkHandling;

@@ -4,8 +4,8 @@
 
 #include "core/itemlist/item_list.h"
 #include "core/platform/run_paths.h"
-#include "gui/dialogs.h"
-#include "gui/spreadsheet_view.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/list/spreadsheet_view.h"
 #include "support/temp_home.h"
 #include "support/xlsx_cells.h"
 

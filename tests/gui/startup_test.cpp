@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "gui/gui_app.h"
-#include "gui/startup_sequence.h"
+#include "gui/base/gui_app.h"
+#include "gui/startup/startup_sequence.h"
 #include "harness/window_on_sim.h"
 #include "marketsim/pool_cipher.h"
 #include "marketsim/routes_pool.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/text/codepage.h"
-#include "gui/dialogs.h"
+#include "gui/dialogs/dialogs.h"
 #include "marketsim/category_routes.h"
 #include "marketsim/description_routes.h"
 #include "marketsim/item_media.h"

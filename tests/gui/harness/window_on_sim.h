@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/gui_app.h"
-#include "gui/main_window.h"
-#include "gui/startup_sequence.h"
+#include "gui/base/gui_app.h"
+#include "gui/main_window/main_window.h"
+#include "gui/startup/startup_sequence.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
 #include "support/temp_home.h"

@@ -1,0 +1,34 @@
+#include "gui/main_window/address_box.h"
+
+#include <QMouseEvent>
+#include <utility>
+
+#include "gui/base/form_names.h"
+#include "gui/base/gui_ui.h"
+
+namespace tovrel::gui {
+
+AddressBox::AddressBox(std::function<shell::CollectMode()> mode, QWidget* parent)
+    : QLineEdit(parent), m_mode(std::move(mode)) {
+    set_form_name(this, QStringLiteral("编辑框1"), QStringLiteral("地址"));
+    setText(qt_text(shell::placeholder_for(shell::CollectMode::Item)));
+}
+
+void AddressBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QString after = qt_text(shell::address_box_after_click(text().toStdString()));
+        if (after != text())
+            setText(after);
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void AddressBox::focusOutEvent(QFocusEvent* event) {
+    const QString after =
+        qt_text(shell::address_box_after_focus_lost(text().toStdString(), m_mode()));
+    if (after != text())
+        setText(after);
+    QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace tovrel::gui

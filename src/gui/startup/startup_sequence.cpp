@@ -1,0 +1,83 @@
+#include "gui/startup/startup_sequence.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <thread>
+
+#include "core/shell/credential_pool.h"
+#include "core/shell/standard_run.h"
+#include "gui/base/gui_app.h"
+#include "gui/dialogs/dialogs.h"
+
+namespace tovrel::gui {
+namespace {
+
+// clang-format off
+struct SplashStep {
+    const char16_t* status;  // nullptr: the status stays
+    int percent;             // -1: the bar stays
+};
+constexpr SplashStep kBeforePool[] = {
+    {u"正在连接服务器--", -1},
+    {nullptr, 25},
+    {nullptr, 35},
+    {nullptr, 50},
+    {u"正在加载软件功能模块--", -1},
+    {u"正在加载预定信息--", 65},
+};
+// clang-format on
+constexpr int kAfterPool = 85;
+
+void show_step(const StartupProgress& progress, const SplashStep& step) {
+    if (step.status != nullptr && progress.status)
+        progress.status(QString::fromUtf16(step.status));
+    if (step.percent >= 0 && progress.percent)
+        progress.percent(step.percent);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+StartupReport run_startup(GuiApp& app, const StartupProgress& progress) {
+    for (const SplashStep& step : kBeforePool)
+        show_step(progress, step);
+
+    StartupReport report;
+    const QMetaObject::Connection collect =
+        QObject::connect(&app.ui, &GuiUi::message, [&report](const QString& t, const QString& m) {
+            report.messages.push_back({t, m});
+        });
+    bool ready = false;
+    QEventLoop loop;
+    std::thread start([&app, &ready, &loop, &report] {
+        ready = app.app.start();
+        if (ready) {
+            shell::load_options_snapshot(app.app.paths(), app.options);
+            report.unfinished = generation::find_unfinished_runs(app.app.paths().journals_folder());
+        }
+        // Through the Ui's own queue, so every message of the start-up has arrived first.
+        QMetaObject::invokeMethod(
+            &app.ui, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    start.join();
+    QObject::disconnect(collect);
+    report.ready = ready;
+
+    if (!ready) {
+        if (progress.status)
+            progress.status(
+                QString::fromUtf8(shell::kPoolFailedText.data(),
+                                  static_cast<qsizetype>(shell::kPoolFailedText.size())));
+        for (const StartupMessage& m : report.messages)
+            show_message_box(nullptr, m.title, m.text);
+        report.messages.clear();
+        return report;
+    }
+    if (progress.percent)
+        progress.percent(kAfterPool);
+    return report;
+}
+
+}  // namespace tovrel::gui
