@@ -14,6 +14,10 @@ constexpr std::string_view kCookiesFile = "cookies.txt";
 constexpr std::string_view kJournalsFolder = "journals";
 constexpr std::string_view kCategorySuffix = ".txt";
 constexpr std::string_view kSpreadsheetFile = "temp.xlsx";
+constexpr std::string_view kProgramName = "tovrel";
+// An installed program lives in <prefix>/bin with its data in <prefix>/share/tovrel.
+constexpr std::string_view kProgramsFolder = "bin";
+constexpr std::string_view kSharedDataFolder = "share";
 
 }  // namespace
 
@@ -45,12 +49,31 @@ std::filesystem::path RunPaths::spreadsheet_file() const {
     return m_home / kSpreadsheetFile;
 }
 
-std::filesystem::path default_run_directory(const std::filesystem::path& program_folder) {
+std::filesystem::path installed_data_folder(const std::filesystem::path& program_folder) {
+    std::filesystem::path folder = program_folder.lexically_normal();
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();
+    }
+    if (folder.filename() != kProgramsFolder) {
+        return {};
+    }
+    std::filesystem::path data = folder.parent_path() / kSharedDataFolder / kProgramName;
     std::error_code error;
-    const std::filesystem::path options = RunPaths(program_folder).options_folder();
-    if (std::filesystem::is_directory(options, error) ||
-        std::filesystem::create_directories(options, error)) {
-        return program_folder;
+    if (!std::filesystem::is_directory(data, error)) {
+        return {};
+    }
+    return data;
+}
+
+std::filesystem::path default_run_directory(const std::filesystem::path& program_folder) {
+    // An installed program never writes beside itself, not even when run by root, who could.
+    if (installed_data_folder(program_folder).empty()) {
+        std::error_code error;
+        const std::filesystem::path options = RunPaths(program_folder).options_folder();
+        if (std::filesystem::is_directory(options, error) ||
+            std::filesystem::create_directories(options, error)) {
+            return program_folder;
+        }
     }
     std::filesystem::path data;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
@@ -60,7 +83,7 @@ std::filesystem::path default_run_directory(const std::filesystem::path& program
     } else {
         return program_folder;
     }
-    return data / "tovrel";
+    return data / kProgramName;
 }
 
 }  // namespace tovrel::platform

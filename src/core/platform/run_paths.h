@@ -32,9 +32,13 @@ private:
     std::filesystem::path m_home;
 };
 
+/// The data folder of an installed program: <prefix>/share/tovrel when the program's folder is
+/// <prefix>/bin and that folder exists; empty for a program run from its build or copy folder.
+std::filesystem::path installed_data_folder(const std::filesystem::path& program_folder);
+
 /// The run directory when none is given: the program's own folder, where a copied program keeps
-/// its options beside it; but when options/ can be neither found nor made there (an installed
-/// program in a system folder), the user's data folder $XDG_DATA_HOME/tovrel (else
+/// its options beside it; but for an installed program, or when options/ can be neither found
+/// nor made in its folder, the user's data folder $XDG_DATA_HOME/tovrel (else
 /// $HOME/.local/share/tovrel), so that settings and logins are still kept.
 std::filesystem::path default_run_directory(const std::filesystem::path& program_folder);
 

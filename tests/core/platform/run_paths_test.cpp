@@ -56,5 +56,50 @@ TEST(RunPathsTest, TheProgramFolderUnlessItCannotHoldTheOptions) {
     EXPECT_EQ(default_run_directory("/proc/tovrel-installed"), home.path() / "data" / "tovrel");
 }
 
+TEST(RunPathsTest, AnInstalledProgramFindsItsDataBesideItsFolder) {
+    test::TempHome home;
+    const fs::path prefix = home.path() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "tovrel");
+    fs::create_directories(home.path() / "build" / "src" / "cli");
+    fs::create_directories(home.path() / "other" / "bin");
+    struct Case {
+        fs::path program_folder;
+        fs::path data;
+    };
+    const Case cases[] = {
+        {prefix / "bin", prefix / "share" / "tovrel"},
+        {prefix / "bin" / "", prefix / "share" / "tovrel"},
+        {prefix / "bin" / ".." / "bin", prefix / "share" / "tovrel"},
+        // A build folder, and a bin folder with no data beside it, are not installations.
+        {home.path() / "build" / "src" / "cli", {}},
+        {home.path() / "other" / "bin", {}},
+        {home.path() / "missing" / "bin", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(installed_data_folder(c.program_folder), c.data) << c.program_folder;
+    }
+}
+
+TEST(RunPathsTest, AnInstalledProgramKeepsItsOptionsInTheUsersDataFolder) {
+    test::TempHome home;
+    const fs::path prefix = home.path() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "tovrel");
+    {
+        // Its folder could hold the options (root may write anywhere); it is not used.
+        const ScopedEnv data("XDG_DATA_HOME", (home.path() / "data").string());
+        EXPECT_EQ(default_run_directory(prefix / "bin"), home.path() / "data" / "tovrel");
+        EXPECT_FALSE(fs::exists(prefix / "bin" / "options"));
+    }
+    {
+        // Without a usable XDG_DATA_HOME, the data folder under HOME.
+        const ScopedEnv data("XDG_DATA_HOME", "relative/data");
+        const ScopedEnv user("HOME", (home.path() / "user").string());
+        EXPECT_EQ(default_run_directory(prefix / "bin"),
+                  home.path() / "user" / ".local" / "share" / "tovrel");
+    }
+}
+
 }  // namespace
 }  // namespace tovrel::platform
