@@ -115,6 +115,7 @@ rows=$(grep -c '||' "$list" || true)
 [ "$rows" -gt 0 ] || fail "the list file holds no rows"
 echo "package_test: tovrel-cli add listed $rows items"
 
+mkdir -p "$work/package"
 package="$work/package/shop.csv"
 status=0
 as_user timeout 300 "$root/usr/bin/tovrel-cli" generate --list-file "$list" --out "$package" \
