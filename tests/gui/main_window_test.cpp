@@ -74,7 +74,6 @@ private slots:
             {u"开始", u"生成数据包"},
             {u"暂停按钮", u"暂停"},
             {u"停止按钮", u"停止"},
-            {u"按钮3", u"3"},
         };
         for (const auto& [name, caption] : captions) {
             auto* button = m_sim->find<QAbstractButton>(QString::fromUtf16(name));
@@ -82,6 +81,14 @@ private slots:
             QCOMPARE(button->text(), QString::fromUtf16(caption));
             QCOMPARE(button->accessibleName(), QString::fromUtf16(caption));
         }
+        // The login button shows its arrow as an icon, and says what it does.
+        auto* login = m_sim->find<QAbstractButton>(QStringLiteral("按钮3"));
+        QVERIFY(login != nullptr);
+        QVERIFY(login->text().isEmpty());
+        QVERIFY(!login->icon().isNull());
+        QVERIFY(!login->icon().pixmap(login->iconSize()).isNull());
+        QCOMPARE(login->toolTip(), QStringLiteral("登录"));
+        QCOMPARE(login->accessibleName(), QStringLiteral("登录"));
         QCOMPARE(m_sim->find<QLabel>(QStringLiteral("透明标签1"))->text(),
                  QStringLiteral("商品地址："));
         QCOMPARE(m_sim->find<QLabel>(QStringLiteral("透明标签5"))->text(),
@@ -158,12 +165,12 @@ private slots:
         auto* view = m_sim->find<QTableView>(QStringLiteral("超级列表框1"));
         QCOMPARE(view->height(), 248);
         const QStringList headers = {QStringLiteral("名称"), QStringLiteral("价格"),
-                                     QStringLiteral("宝贝地址"), QStringLiteral("ID")};
-        const int widths[] = {500, 100, 50, 100};
-        for (int c = 0; c < 4; ++c) {
+                                     QStringLiteral("宝贝地址"), QStringLiteral("ID"),
+                                     QStringLiteral("状态")};
+        for (int c = 0; c < 5; ++c)
             QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
-            QCOMPARE(view->columnWidth(c), widths[c]);
-        }
+        // The title takes what the other columns leave.
+        QCOMPARE(view->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
         QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 

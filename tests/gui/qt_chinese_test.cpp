@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -27,6 +31,37 @@ private slots:
                 has_han |= c.script() == QChar::Script_Han;
             QVERIFY2(has_han, qPrintable(text));
         }
+    }
+
+    // An installed program takes the translation from its own data folder before Qt's; a
+    // program in its build folder has only Qt's.
+    void anInstalledProgramLooksInItsOwnFolderFirst() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString translations = root.filePath(QStringLiteral("usr/share/tovrel/translations"));
+        QVERIFY(QDir().mkpath(translations));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("build/src/gui"))));
+        const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        struct Case {
+            QString program_folder;
+            QStringList folders;
+        };
+        const Case cases[] = {
+            {root.filePath(QStringLiteral("usr/bin")), {translations, qt_folder}},
+            {root.filePath(QStringLiteral("build/src/gui")), {qt_folder}},
+        };
+        for (const Case& c : cases)
+            QCOMPARE(tovrel::gui::translation_folders(c.program_folder), c.folders);
+
+        // Loaded from the installed folder alone, and not from a folder without it.
+        QVERIFY(QFile::copy(qt_folder + QStringLiteral("/qtbase_zh_CN.qm"),
+                            translations + QStringLiteral("/qtbase_zh_CN.qm")));
+        auto& application = *QCoreApplication::instance();
+        QVERIFY(tovrel::gui::install_chinese_translation(application, {translations}));
+        QVERIFY(!tovrel::gui::install_chinese_translation(
+            application, {root.filePath(QStringLiteral("usr/bin"))}));
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
     }
 };
 

@@ -32,7 +32,7 @@ constexpr int kRunWaitMs = 120000;
 // clang-format off
 const std::pair<const char16_t*, bool> kRunningStates[] = {
     {u"开始", false}, {u"暂停按钮", true}, {u"停止按钮", true}, {u"添加到列表", false},
-    {u"添加到列表1", false}, {u"添加到列表2", false}, {u"超级列表框1", false},
+    {u"添加到列表1", false}, {u"添加到列表2", false}, {u"超级列表框1", true},
     {u"按钮6", false}, {u"按钮7", false}, {u"按钮8", true}, {u"重试失败按钮", false},
 };
 // clang-format on

@@ -98,6 +98,10 @@ QIcon toolbar_icon(int number) {
     return svg_icon(QStringLiteral("toolbar_%1.svg").arg(number));
 }
 
+QIcon login_icon() {
+    return svg_icon(QStringLiteral("login.svg"));
+}
+
 QPixmap mode_strip_picture(int number, QSize size) {
     QPixmap pixmap(size);
     pixmap.fill(Qt::white);

@@ -17,6 +17,9 @@ QIcon application_icon();
 /// The icon of toolbar button n (1 to 6); a blank icon for another number.
 QIcon toolbar_icon(int number);
 
+/// The arrow of the login button beside the address box.
+QIcon login_icon();
+
 /// The mode strip's picture n (1 to 5) at the given size.
 QPixmap mode_strip_picture(int number, QSize size);
 

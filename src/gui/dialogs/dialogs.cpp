@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "gui/dialogs/file_list_texts.h"
+#include "gui/startup/qt_chinese.h"
+
 namespace tovrel::gui {
 
 DialogHooks& dialog_hooks() {
@@ -35,10 +38,10 @@ int ask_question(QWidget* parent, const QString& title, const QString& text,
 }
 
 QString choose_file(QWidget* parent, const QString& caption, const QString& filter, bool save,
-                    const QString& default_suffix) {
-    if (dialog_hooks().file)
+                    const QString& default_suffix, const QString& folder) {
+    if (dialog_hooks().file && !dialog_hooks().file_dialog)
         return dialog_hooks().file(caption, filter, save);
-    QFileDialog dialog(parent, caption, QString(), filter);
+    QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(default_suffix);
@@ -50,7 +53,11 @@ QString choose_file(QWidget* parent, const QString& caption, const QString& filt
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.setLocale(program_locale());
+    dialog.setProxyModel(new FileListTexts(&dialog));
+    const int answer =
+        dialog_hooks().file_dialog ? dialog_hooks().file_dialog(&dialog) : dialog.exec();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // Every modal box the window opens goes through here, with Chinese captions on its buttons, so
@@ -22,6 +23,9 @@ struct DialogHooks {
         question;
     /// A file dialog: returns the chosen path, "" for cancel.
     std::function<QString(const QString& caption, const QString& filter, bool save)> file;
+    /// The real file dialog, set up and about to open (before `file`): returns what exec()
+    /// would, so that a test can look at it.
+    std::function<int(QFileDialog* dialog)> file_dialog;
     /// Any other modal dialog (page range, exit): returns what exec() would.
     std::function<int(QDialog* dialog)> exec;
     /// A window that stays open beside the main window (completion): takes the place of show().
@@ -39,9 +43,10 @@ void show_message_box(QWidget* parent, const QString& title, const QString& text
 int ask_question(QWidget* parent, const QString& title, const QString& text,
                  const QStringList& buttons);
 
-/// A file dialog for opening (save false) or saving; "" when cancelled.
+/// A file dialog for opening (save false) or saving, opened in `folder` (the working folder when
+/// empty); "" when cancelled.
 QString choose_file(QWidget* parent, const QString& caption, const QString& filter, bool save,
-                    const QString& default_suffix);
+                    const QString& default_suffix, const QString& folder = {});
 
 /// Runs a modal dialog (through the hook in tests).
 int exec_dialog(QDialog* dialog);

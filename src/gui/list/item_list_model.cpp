@@ -11,19 +11,8 @@
 namespace tovrel::gui {
 namespace {
 
-// clang-format off
-struct ColumnSpec {
-    std::string_view header;
-    int width;
-};
-constexpr ColumnSpec kColumns[] = {
-    {"名称", 500},
-    {"价格", 100},
-    {"宝贝地址", 50},
-    {"ID", 100},
-    {kStatusColumn, 160},
-};
-// clang-format on
+// The headers; ItemListColumns gives the widths.
+constexpr std::string_view kColumns[] = {"名称", "价格", "宝贝地址", "ID", kStatusColumn};
 static_assert(std::size(kColumns) == ItemListModel::ColumnCount);
 
 const std::string& field(const itemlist::ItemRow& row, int column) {
@@ -167,7 +156,7 @@ QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int
         return section + 1;
     if (section < 0 || section >= ColumnCount)
         return {};
-    return qt_text(kColumns[section].header);
+    return qt_text(kColumns[section]);
 }
 
 itemlist::ItemRow ItemListModel::row(int index) const {
@@ -207,12 +196,6 @@ void ItemListModel::clear_statuses() {
     std::fill(m_failed.begin(), m_failed.end(), false);
     if (!m_rows.empty())
         emit dataChanged(index(0, Status), index(rowCount() - 1, Status));
-}
-
-int ItemListModel::column_width(int column) {
-    if (column < 0 || column >= ColumnCount)
-        return 0;
-    return kColumns[column].width;
 }
 
 }  // namespace tovrel::gui

@@ -39,9 +39,6 @@ public:
     /// Takes the list's rows now (the model does this by itself after every change).
     void refresh();
 
-    /// The initial column widths: 500, 100, 50, 100 and the status column.
-    static int column_width(int column);
-
 private:
     void schedule_refresh();
 

@@ -13,9 +13,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "gui/artwork/artwork.h"
 #include "gui/base/form_names.h"
 #include "gui/base/gui_app.h"
 #include "gui/list/add_to_list.h"
+#include "gui/list/item_list_columns.h"
 #include "gui/list/item_list_model.h"
 #include "gui/list/list_commands.h"
 #include "gui/main_window/activity_log_view.h"
@@ -129,7 +131,12 @@ QWidget* CollectPage::build_address_row() {
     m_address = new AddressBox([this] { return m_mode; }, row);
     layout->addWidget(m_address, 1);
     layout->addWidget(make_button(QStringLiteral("添加到列表"), QStringLiteral("添加到列表")));
-    QPushButton* login = make_button(QStringLiteral("按钮3"), QStringLiteral("3"));
+    // The form writes this button's caption "3" in a symbol font, where it is an arrow: the
+    // arrow is drawn, and the button's purpose is its tooltip and its name for assistive tools.
+    QPushButton* login = make_button(QStringLiteral("按钮3"), QString());
+    login->setIcon(login_icon());
+    login->setToolTip(QStringLiteral("登录"));
+    login->setAccessibleName(QStringLiteral("登录"));
     login->setFixedSize(32, 30);
     connect(login, &QPushButton::clicked, this,
             [this] { open_login_window(m_app.app.cookies(), m_app.app.endpoints(), this); });
@@ -171,8 +178,8 @@ QWidget* CollectPage::build_list_area() {
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_view->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < ItemListModel::ColumnCount; ++c)
-        m_view->setColumnWidth(c, ItemListModel::column_width(c));
+    // All five columns stay in view at any width, the row's status included.
+    new ItemListColumns(m_view);
     m_view->setMinimumWidth(kListWidth);
     m_view->setFixedHeight(kListHeight);
     layout->addWidget(m_view, 1);

@@ -1,5 +1,6 @@
 #include "gui/run/control_states.h"
 
+#include <QAction>
 #include <QWidget>
 
 #include "gui/base/gui_ui.h"
@@ -9,7 +10,9 @@ namespace {
 
 // Changing the list while a run reads it, or while a list file replaces it, would move rows
 // under the run's or the file's feet; a second analysis would overwrite the listing state the
-// first is still reading.
+// first is still reading. The list itself stays usable throughout, to scroll, select and copy
+// from: during a run its status column is what the seller watches. What edits it is refused,
+// the list menu's entries with the buttons that do the same.
 // clang-format off
 constexpr ControlRule kRules[] = {
     //  form name      idle   running listing list file
@@ -20,10 +23,12 @@ constexpr ControlRule kRules[] = {
     {"添加到列表",    true,  false,  false,  true},
     {"添加到列表1",   true,  false,  true,   false},  // 导入列表
     {"添加到列表2",   true,  false,  true,   true},   // 更改
-    {"超级列表框1",   true,  false,  true,   true},
+    {"超级列表框1",   true,  true,   true,   true},
     {"按钮6",         true,  false,  true,   false},  // 删除
     {"按钮7",         true,  false,  true,   false},  // 清空
     {"按钮8",         true,  true,   true,   false},  // 导出列表
+    {"删除选中宝贝",  true,  false,  true,   false},  // the list menu's 删除
+    {"导出宝贝列表",  true,  true,   true,   false},  // the list menu's 导出列表
 };
 // clang-format on
 
@@ -41,8 +46,12 @@ bool control_enabled(const ControlRule& rule, const PageActivity& activity) {
 
 void apply_control_states(QWidget* page, const PageActivity& activity) {
     for (const ControlRule& rule : kRules) {
-        if (auto* control = page->findChild<QWidget*>(qt_text(rule.form_name)))
-            control->setEnabled(control_enabled(rule, activity));
+        const QString name = qt_text(rule.form_name);
+        const bool enabled = control_enabled(rule, activity);
+        if (auto* control = page->findChild<QWidget*>(name))
+            control->setEnabled(enabled);
+        else if (auto* action = page->findChild<QAction*>(name))
+            action->setEnabled(enabled);
     }
 }
 

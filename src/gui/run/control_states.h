@@ -30,7 +30,8 @@ std::span<const ControlRule> control_rules();
 /// Whether the rule's control is enabled in that activity.
 bool control_enabled(const ControlRule& rule, const PageActivity& activity);
 
-/// Enables or disables every control of the rules found below `page` by its form name.
+/// Enables or disables every control (or menu entry) of the rules found below `page` by its
+/// form name.
 void apply_control_states(QWidget* page, const PageActivity& activity);
 
 }  // namespace tovrel::gui

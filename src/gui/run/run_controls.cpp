@@ -6,12 +6,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "core/generation/package/package_path.h"
 #include "core/generation/run/failure_report.h"
 #include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
+#include "core/platform/desktop_folder.h"
 #include "core/shell/standard_run.h"
 #include "gui/base/gui_app.h"
 #include "gui/dialogs/dialogs.h"
@@ -39,6 +43,21 @@ constexpr StopButton kStopButtons[] = {
     {u"取消", StopAnswer::Cancel},
 };
 // clang-format on
+
+// "更改" opens where the package would go: the chosen path's folder, else the default folder on
+// the desktop; while that folder does not exist yet, the nearest folder above it that does.
+QString package_dialog_folder(const generation::PackagePath& path) {
+    std::filesystem::path folder;
+    if (!path.none_chosen() && !path.empty()) {
+        folder = path.file().parent_path();
+    } else if (const std::filesystem::path desktop = platform::desktop_folder(); !desktop.empty()) {
+        folder = desktop / generation::kDefaultPackageFolderName;
+    }
+    std::error_code error;
+    while (folder.has_relative_path() && !std::filesystem::is_directory(folder, error))
+        folder = folder.parent_path();
+    return QFile::decodeName(folder.c_str());
+}
 
 }  // namespace
 
@@ -84,9 +103,9 @@ void RunControls::show_path(const std::optional<std::string>& choice) {
 }
 
 void RunControls::choose_path() {
-    const QString file =
-        choose_file(m_widgets.window, QStringLiteral("设置数据包保存位置"),
-                    QStringLiteral("逗号分隔符文件(*.csv)"), true, QStringLiteral("csv"));
+    const QString file = choose_file(m_widgets.window, QStringLiteral("设置数据包保存位置"),
+                                     QStringLiteral("逗号分隔符文件(*.csv)"), true,
+                                     QStringLiteral("csv"), package_dialog_folder(m_app.path));
     if (file.isEmpty())
         return;
     m_app.path.choose(QFile::encodeName(file).toStdString(), m_app.ui);
