@@ -15,7 +15,7 @@ const QStringList kArtwork = {
     "toolbar_1.svg", "toolbar_2.svg", "toolbar_3.svg", "toolbar_4.svg", "toolbar_5.svg",
     "toolbar_6.svg",
     "strip_1.svg", "strip_2.svg", "strip_3.svg", "strip_4.svg", "strip_5.svg",
-    "splash.svg",
+    "splash.svg", "login.svg",
 };
 // clang-format on
 
