@@ -75,7 +75,7 @@ std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
 }
 
 // The counts of the first page, the page total, the page-range question and the reading.
-AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome read_listing(const ListingContext& ctx, itemlist::CollectMode mode,
                              std::string_view page, ItemListLog no_items,
                              const std::optional<PageRange>& chosen) {
     const ActivityLog log(ctx.web.ui);
@@ -117,7 +117,7 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
         log.write(ItemListLog::WrongShopAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::Shop, page, ItemListLog::ShopEmpty, chosen);
+    return read_listing(ctx, itemlist::CollectMode::Shop, page, ItemListLog::ShopEmpty, chosen);
 }
 
 AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address,
@@ -134,22 +134,22 @@ AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view add
         return AnalysisOutcome::WrongAddress;
     }
     const std::string page =
-        fetch_shop_page_text(ctx.web, listing_page_address(shell::CollectMode::List, state, 1));
+        fetch_shop_page_text(ctx.web, listing_page_address(itemlist::CollectMode::List, state, 1));
     if (page.empty()) {
         log.write(ItemListLog::WrongCategoryAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::List, page, ItemListLog::CategoryEmpty, chosen);
+    return read_listing(ctx, itemlist::CollectMode::List, page, ItemListLog::CategoryEmpty, chosen);
 }
 
-AnalysisOutcome analyse(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome analyse(const ListingContext& ctx, itemlist::CollectMode mode,
                         std::string_view address, const std::optional<PageRange>& chosen) {
     switch (mode) {
-        case shell::CollectMode::Item:
+        case itemlist::CollectMode::Item:
             return analyse_item(ctx, address);
-        case shell::CollectMode::Shop:
+        case itemlist::CollectMode::Shop:
             return analyse_shop(ctx, address, chosen);
-        case shell::CollectMode::List:
+        case itemlist::CollectMode::List:
             return analyse_category(ctx, address, chosen);
     }
     return AnalysisOutcome::Blank;
@@ -157,7 +157,7 @@ AnalysisOutcome analyse(const ListingContext& ctx, shell::CollectMode mode,
 
 }  // namespace
 
-AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome AnalyseAddress(const ListingContext& ctx, itemlist::CollectMode mode,
                                std::string_view address,
                                const std::optional<PageRange>& chosen_pages) {
     if (text::trim(address).empty())

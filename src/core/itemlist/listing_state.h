@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/itemlist/collect_mode.h"
 #include "core/itemlist/item_list.h"
-#include "core/shell/collect_mode.h"
 #include "core/web/web_context.h"
 
 namespace tovrel::itemlist {
@@ -39,6 +39,6 @@ inline constexpr int kPageLimit = 35;
 
 /// The address of listing page k for the mode and the listing state; "" when the state
 /// describes no listing.
-std::string listing_page_address(shell::CollectMode mode, const ListingState& state, int k);
+std::string listing_page_address(itemlist::CollectMode mode, const ListingState& state, int k);
 
 }  // namespace tovrel::itemlist

@@ -9,7 +9,7 @@ namespace tovrel::gui {
 
 AddToList::AddToList(GuiApp& app, QObject* parent) : QObject(parent), m_app(app) {}
 
-bool AddToList::start(shell::CollectMode mode, const QString& address, bool skip_duplicates) {
+bool AddToList::start(itemlist::CollectMode mode, const QString& address, bool skip_duplicates) {
     if (m_job.busy())
         return false;
     m_cancel = std::make_unique<web::CancelToken>();

@@ -68,10 +68,11 @@ StartOutcome GenerationRun::start(RunRequest request) {
         return StartOutcome::NoPath;
     }
     list.remove_empty_ids();
+    // The run works on the rows as they are now; the list may change while it goes on.
     m_run_rows.clear();
-    const auto rows = list.rows();
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (chosen(rows[index])) {
+    m_frozen = list.freeze();
+    for (std::size_t index = 0; index < m_frozen.size(); ++index) {
+        if (chosen(m_frozen[index].row)) {
             m_run_rows.push_back(index);
         }
     }
@@ -131,7 +132,7 @@ void GenerationRun::worker(int number) {
             m_state.last_row[number] = row;
         }
         // Each worker walks the whole pool on its own, starting at the first entry.
-        const shell::Credential* credential = nullptr;
+        const web::Credential* credential = nullptr;
         if (!pool.empty()) {
             if (pool_position == pool.size()) {
                 pool_position = 0;
@@ -139,7 +140,7 @@ void GenerationRun::worker(int number) {
             credential = &pool.at(pool_position++);
         }
         const std::size_t index = m_run_rows[static_cast<std::size_t>(row - 1)];
-        const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
+        const itemlist::ItemRow item = m_frozen[index].row;
         log.write(RunLog::RowStart, {number, row, total, item.title});
 
         std::vector<std::filesystem::path> pictures;
@@ -285,7 +286,11 @@ void GenerationRun::end_of_run(int worker, int row) {
     const bool written = write_package(!stopped, worker, row);
     if (written) {
         write_failure_report();
-        m_setup.list.remove_rows(m_state.written);
+        std::vector<std::uint64_t> keys;
+        for (const std::size_t index : m_state.written) {
+            keys.push_back(m_frozen[index].key);
+        }
+        m_setup.list.remove_frozen(keys);
         m_journal.remove();
         m_setup.ui.open_completion_window(counts());
     } else {
@@ -346,6 +351,15 @@ void GenerationRun::write_failure_report() {
     }
 }
 
+std::vector<itemlist::ItemRow> GenerationRun::frozen_rows() const {
+    std::vector<itemlist::ItemRow> rows;
+    rows.reserve(m_frozen.size());
+    for (const itemlist::FrozenRow& frozen : m_frozen) {
+        rows.push_back(frozen.row);
+    }
+    return rows;
+}
+
 JournalHeader GenerationRun::journal_header() const {
     const OptionControls controls = m_setup.options.get();
     return JournalHeader{
@@ -356,7 +370,7 @@ JournalHeader GenerationRun::journal_header() const {
         .remove_promotion_tables = controls.remove_promotion_tables,
         .link_handling = controls.link_handling,
         .link_replacement = controls.link_replacement,
-        .rows = m_setup.list.rows(),
+        .rows = frozen_rows(),
     };
 }
 

@@ -10,7 +10,7 @@
 #include "core/generation/item_record.h"
 #include "core/generation/run/run_control.h"
 #include "core/options_snapshot.h"
-#include "core/shell/credential_pool.h"
+#include "core/web/credential_pool.h"
 #include "core/web/web_context.h"
 
 namespace tovrel::generation {
@@ -21,7 +21,7 @@ struct ItemJob {
     int worker = 0;                            ///< worker number, 1 to 5
     int row = 0;                               ///< row number m, from 1
     int total = 0;                             ///< rows of the run
-    const shell::Credential* credential;       ///< this item's entry of the pool; null when empty
+    const web::Credential* credential;         ///< this item's entry of the pool; null when empty
     RunControl& control;                       ///< checkpoint() between steps
     web::WebContext web;                       ///< for requests; carries the run's cancel token
     ActivityLog log;                           ///< time-stamped lines to the window

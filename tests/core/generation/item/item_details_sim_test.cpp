@@ -27,7 +27,7 @@ protected:
         marketsim::add_item_routes(sim.server);
     }
 
-    shell::Credential credential(std::string_view ending) {
+    web::Credential credential(std::string_view ending) {
         for (const auto& c : marketsim::test_credentials()) {
             if (c.app_key.ends_with(ending))
                 return {std::string(c.app_key), std::string(c.app_secret)};
@@ -35,7 +35,7 @@ protected:
         return {};
     }
 
-    ItemContext acquire(const std::string& id, const shell::Credential& c, ItemRecord& record,
+    ItemContext acquire(const std::string& id, const web::Credential& c, ItemRecord& record,
                         int row = 1) {
         const ItemJob job{id, 2, row, 5, &c, control, sim.context(), ActivityLog(sim.ui)};
         return AcquireItemDetails(job, record);
@@ -106,7 +106,7 @@ void expect_fields(const Expected& e, const ItemRecord& r, const ItemContext& it
 }
 
 TEST_F(ItemDetailsSimTest, OrdinaryAndMallItemsFromTheItemDataService) {
-    const shell::Credential c = credential("99");
+    const web::Credential c = credential("99");
     int row = 0;
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.id);
@@ -179,7 +179,7 @@ TEST_F(ItemDetailsSimTest, EachSourceGivesTheSamePageExceptTheOpenPlatform) {
 }
 
 TEST_F(ItemDetailsSimTest, AnUnknownItemOrAMissingCredentialLeavesTheFieldsEmpty) {
-    for (const shell::Credential* c : {static_cast<const shell::Credential*>(nullptr)}) {
+    for (const web::Credential* c : {static_cast<const web::Credential*>(nullptr)}) {
         ItemRecord record;
         const ItemJob job{"530000000001", 1, 1, 1, c, control, sim.context(), ActivityLog(sim.ui)};
         const ItemContext item = AcquireItemDetails(job, record);
@@ -222,7 +222,7 @@ TEST_F(ItemDetailsSimTest, LaterPagesGiveTheFieldsOfTheClassicOnes) {
     test::WebSim later;
     ASSERT_TRUE(later.started());
     marketsim::add_item_routes(later.server, marketsim::PageGeneration::Later);
-    const shell::Credential c = credential("99");
+    const web::Credential c = credential("99");
     int ordinary = 0;
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.id);

@@ -129,7 +129,7 @@ struct JournalRig {
     test::FakeUi ui;
     itemlist::ItemList list;
     PackagePath path;
-    shell::CredentialPool pool;
+    web::CredentialPool pool;
     OptionsSnapshot options;
     web::CookieStore cookies;
     web::Endpoints endpoints;

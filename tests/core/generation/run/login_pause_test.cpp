@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/app_context.h"
+#include "core/app/standard_run.h"
 #include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/standard_item_pipeline.h"
-#include "core/shell/app_context.h"
-#include "core/shell/standard_run.h"
 #include "core/text/codepage.h"
 #include "core/web/http_fetch.h"
 #include "marketsim/block_routes.h"
@@ -65,16 +65,16 @@ public:
         marketsim::add_picture_routes(sim.server);
         marketsim::add_login_routes(sim.server);
         marketsim::add_block_routes(sim.server, block);
-        app = std::make_unique<shell::AppContext>(sim.home.path(), ui);
+        app = std::make_unique<app::AppContext>(sim.home.path(), ui);
         ASSERT_TRUE(app->start());
-        shell::load_options_snapshot(app->paths(), options);
+        app::load_options_snapshot(app->paths(), options);
         for (const auto& d : marketsim::demo_items()) {
             if (d.fate == marketsim::DemoFate::Served && list.size() < kRows)
                 list.add({d.listing_title, d.item.price, "http://item/" + d.item.id, d.item.id});
         }
         ASSERT_EQ(list.size(), static_cast<std::size_t>(kRows));
         ASSERT_TRUE(path.choose((sim.home.path() / "login.csv").string(), ui));
-        run = std::make_unique<shell::StandardRun>(*app, list, path, options);
+        run = std::make_unique<app::StandardRun>(*app, list, path, options);
     }
 
     std::string package() const {
@@ -94,11 +94,11 @@ public:
     test::WebSim sim;
     test::FakeUi ui;
     std::shared_ptr<marketsim::BlockSwitch> block = std::make_shared<marketsim::BlockSwitch>();
-    std::unique_ptr<shell::AppContext> app;
+    std::unique_ptr<app::AppContext> app;
     OptionsSnapshot options;
     itemlist::ItemList list;
     PackagePath path;
-    std::unique_ptr<shell::StandardRun> run;
+    std::unique_ptr<app::StandardRun> run;
 };
 
 // A login page mid-run: the run pauses itself and says so, a login in the program's cookie store
@@ -204,7 +204,7 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
         auto block = std::make_shared<marketsim::BlockSwitch>();
         marketsim::add_block_routes(sim.server, block);
         block->block_next(c.served, 1);
-        shell::Credential credential;
+        web::Credential credential;
         for (const auto& e : marketsim::test_credentials()) {
             if (e.app_key.ends_with("88"))
                 credential = {std::string(e.app_key), std::string(e.app_secret)};

@@ -19,7 +19,7 @@
 namespace tovrel::generation {
 namespace {
 
-shell::Credential credential(std::string_view ending) {
+web::Credential credential(std::string_view ending) {
     for (const auto& c : marketsim::test_credentials()) {
         if (c.app_key.ends_with(ending))
             return {std::string(c.app_key), std::string(c.app_secret)};
@@ -51,7 +51,7 @@ TEST(StandardItemPipeline, AnOverlongTitleIsCutWithALogLine) {
         },
         marketsim::PathMatch::Exact, marketsim::Schemes::Http);
 
-    const shell::Credential c = credential("88");
+    const web::Credential c = credential("88");
     RunControl control;
     StandardItemPipeline pipeline;
     const ItemJob job{.id = item.id,
@@ -98,7 +98,7 @@ TEST(StandardItemPipeline, AnItemPastItsDeadlineFailsWithItsReason) {
     }
     sim.endpoints.ItemSeconds = "1";
 
-    const shell::Credential c = credential("88");
+    const web::Credential c = credential("88");
     RunControl control;
     StandardItemPipeline pipeline;
     const ItemJob job{.id = "520000000001",
