@@ -71,6 +71,24 @@ std::string parameter_list_2019(const JsonValue& detail) {
     return modern_property_list(properties);
 }
 
+// The first object after a mention of marker that holds the member path `keys`: a script may
+// mention the object (`window.X || {}`) before it assigns it. The first few mentions are tried.
+std::optional<JsonValue> object_holding(std::string_view page, std::string_view marker,
+                                        std::initializer_list<std::string_view> keys) {
+    constexpr int kMentionsTried = 8;
+    std::size_t from = 0;
+    for (int tried = 0; tried < kMentionsTried; ++tried) {
+        const std::size_t at = page.find(marker, from);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        std::optional<JsonValue> object = text::json_object_after(page.substr(at), marker);
+        if (object && object->path(keys) != nullptr)
+            return object;
+        from = at + marker.size();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ModernItem> read_modern_res(const JsonValue& res) {
@@ -106,7 +124,8 @@ bool has_app_context(std::string_view page) {
 }
 
 std::optional<ModernItem> read_app_context_page(std::string_view page) {
-    const std::optional<JsonValue> context = text::json_object_after(page, kAppContextMarker);
+    const std::optional<JsonValue> context =
+        object_holding(page, kAppContextMarker, {"loaderData", "home", "data", "res"});
     if (!context)
         return std::nullopt;
     const JsonValue* res = context->path({"loaderData", "home", "data", "res"});
@@ -159,10 +178,10 @@ bool has_mobile_objects(std::string_view page) {
 }
 
 std::optional<ModernItem> read_mobile_page_2019(std::string_view page) {
-    const std::optional<JsonValue> detail = text::json_object_after(page, kMobileDetailMarker);
+    const std::optional<JsonValue> detail = object_holding(page, kMobileDetailMarker, {"item"});
     if (!detail)
         return std::nullopt;
-    const std::optional<JsonValue> live = text::json_object_after(page, kMobileLiveMarker);
+    const std::optional<JsonValue> live = object_holding(page, kMobileLiveMarker, {"skuCore"});
     return read_mobile_detail_2019(*detail, live ? &*live : nullptr);
 }
 

@@ -96,6 +96,20 @@ TEST(modern_item, AppContextPageOfAnOrdinarySeller) {
         "//market.m.taobao.com/app/detail-project/desc/index.html?id=985061667610&"));
 }
 
+TEST(modern_item, MentionsBeforeTheObjectArePassedOver) {
+    const std::string page =
+        "<script>var ctx = window.__ICE_APP_CONTEXT__ || {};</script>" + app_context_page();
+    const std::optional<ModernItem> item = read_app_context_page(page);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->record.num_id, "985061667610");
+    const std::string mobile =
+        "<script>if (window._DATA_Detail) { init(); } var _DATA_Mdskip_ready = {};</script>" +
+        modern_capture("h5-DATA_Detail-Mdskip-mall-2019-01-multiprop.js");
+    const std::optional<ModernItem> phone = read_mobile_page_2019(mobile);
+    ASSERT_TRUE(phone.has_value());
+    EXPECT_EQ(phone->record.num, "180");
+}
+
 TEST(modern_item, PageAndObjectReadAlike) {
     const JsonValue context = parsed_capture("pc-ice-context-ordinary-2025-11-skupics.json");
     const JsonValue* res = context.path({"loaderData", "home", "data", "res"});
