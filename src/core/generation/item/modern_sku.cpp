@@ -45,6 +45,17 @@ std::uint64_t stock_number(std::string_view text) {
     return value;
 }
 
+// A SKU's key holds ids and their separators only; anything else would break the SKU list.
+bool ids_only(std::string_view path) {
+    return !path.empty() && path.find_first_not_of("0123456789-:;") == std::string_view::npos;
+}
+
+// A stock as the list writes it: a whole number, else "0".
+std::string stock_text(const text::JsonValue* info) {
+    const std::string quantity = text::JsonValue::text_of(info->find("quantity"));
+    return all_digits(quantity) ? quantity : std::string("0");
+}
+
 const text::JsonValue* sku_info(const text::JsonValue* sku_core, std::string_view sku_id) {
     return sku_core != nullptr ? sku_core->path({"sku2info", sku_id}) : nullptr;
 }
@@ -126,7 +137,7 @@ void fill_modern_skus(const text::JsonValue* sku_base, const text::JsonValue* sk
     if (skus != nullptr) {
         for (const text::JsonValue& sku : skus->elements()) {
             const std::string path = text::JsonValue::text_of(sku.find("propPath"));
-            if (path.empty())
+            if (!ids_only(path))
                 continue;
             ++sku_count;
             const text::JsonValue* info =
@@ -136,9 +147,8 @@ void fill_modern_skus(const text::JsonValue* sku_base, const text::JsonValue* sk
                 price = record.price;
             // Without live data the stock is unknown, which is not the same as none.
             const std::string stock = sku_core == nullptr ? std::string()
-                                      : info != nullptr
-                                          ? text::JsonValue::text_of(info->find("quantity"))
-                                          : std::string("0");
+                                      : info != nullptr   ? stock_text(info)
+                                                          : std::string("0");
             stock_sum += stock_number(stock);
             sku_props = price + ":" + stock + "::" + path + ";" + sku_props;
         }
@@ -147,7 +157,7 @@ void fill_modern_skus(const text::JsonValue* sku_base, const text::JsonValue* sk
     if (sku_count > 0 && sku_core != nullptr)
         record.num = std::to_string(stock_sum);
     else
-        record.num = whole != nullptr ? text::JsonValue::text_of(whole->find("quantity")) : "";
+        record.num = whole != nullptr ? stock_text(whole) : "";
 }
 
 std::string modern_property_list(const std::vector<ModernProperty>& properties) {

@@ -97,6 +97,10 @@ TEST(modern_sku, SkusPricesAndStocks) {
          R"({"skuBase":{"skus":[{"skuId":"1","propPath":"-1:-2;1627207:-3"}]},
              "skuCore":{"sku2info":{"1":{"price":{"priceText":"2"},"quantity":1}}}})",
          "2:1::1627207:-3;", "1", ""},
+        {"keys and stocks that would break the list are not written",
+         R"({"skuBase":{"skus":[{"skuId":"1","propPath":"1:2;x:\"3"},{"skuId":"2","propPath":"1:4"}]},
+             "skuCore":{"sku2info":{"2":{"price":{"priceText":"2"},"quantity":"有货;9"}}}})",
+         "2:0::1:4;", "0", ""},
         {"nothing at all", "{}", "", "", ""},
     };
     for (const Case& c : cases) {
