@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/activity_log.h"
+#include "core/generation/item/block_pages.h"
 #include "core/generation/item/item_failure.h"
 #include "core/generation/journal/journal_texts.h"
 #include "core/generation/run/login_pause_log.h"
@@ -145,19 +146,19 @@ void GenerationRun::worker(int number) {
         std::vector<std::filesystem::path> pictures;
         const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui,
                                   m_cancel.get(),  web::kNoDeadline,  m_setup.politeness};
-        const ItemJob job{item.id,
-                          number,
-                          row,
-                          total,
-                          credential,
-                          m_control,
-                          web,
-                          log,
-                          &m_setup.options,
-                          m_setup.home,
-                          m_setup.path.picture_folder(),
-                          &m_category_answers,
-                          &pictures};
+        const ItemJob job{.num_id = item.id,
+                          .worker = number,
+                          .row = row,
+                          .total = total,
+                          .credential = credential,
+                          .control = m_control,
+                          .web = web,
+                          .log = log,
+                          .options = m_setup.options,
+                          .home = m_setup.home,
+                          .picture_folder = m_setup.path.picture_folder(),
+                          .category_answers = &m_category_answers,
+                          .pictures_written = &pictures};
         const ItemResult result = process_row(job, item);
 
         RowOutcome outcome{row, item.id, item.title, false, {}, index};

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/generation/item_contract.h"
 #include "core/generation/journal/run_journal.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/package/package_writer.h"
-#include "core/generation/run/item_pipeline.h"
-#include "core/generation/run/run_control.h"
 #include "core/generation/run/run_state.h"
+#include "core/generation/run_control.h"
 #include "core/itemlist/item_list.h"
 #include "core/options_snapshot.h"
 #include "core/shell/credential_pool.h"
