@@ -66,21 +66,22 @@ std::string description_done_log_line(int worker, int row, int total) {
     return log_text(DescriptionLog::Done, {worker, row, total});
 }
 
-void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
+void AcquireDescription(const ItemJob& job, ItemContext& work) {
+    ItemRecord& record = work.result.record;
     job.log.write(DescriptionLog::Start, {job.worker, job.row, job.total});
     if (!job.control.checkpoint()) {
         return;
     }
     std::string missing;
     DescriptionReply reply;
-    if (item.mall) {
-        record.subtitle = mall_subtitle(item.page);
-        reply = fetch_text(job, mall_description_address(item.page));
+    if (work.mall) {
+        record.subtitle = mall_subtitle(work.page);
+        reply = fetch_text(job, mall_description_address(work.page));
         record.description = double_quotes(mall_description(reply.text));
     } else {
-        record.subtitle = ordinary_subtitle(item.page);
-        reply =
-            fetch_text(job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.id));
+        record.subtitle = ordinary_subtitle(work.page);
+        reply = fetch_text(
+            job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.num_id));
         record.description = double_quotes(ordinary_description(reply.text));
     }
     note_missing(missing, reply);
@@ -89,7 +90,7 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
         return;
     }
     const std::string address =
-        wireless_description_address(job.web.endpoints.MobileDetailHost, job.id);
+        wireless_description_address(job.web.endpoints.MobileDetailHost, job.num_id);
     reply = fetch_text(job, address);
     note_missing(missing, reply);
     record.wireless_desc = wireless_description(reply.text);

@@ -58,9 +58,9 @@ std::string reference_to(const std::filesystem::path& file, Reference reference,
 }
 
 // One pass over one field.
-bool run_pass(const ItemJob& job, const DescriptionPass& pass,
-              const std::filesystem::path& picture_folder, PictureFailureHandling handling,
+bool run_pass(const ItemJob& job, const DescriptionPass& pass, PictureFailureHandling handling,
               std::string_view import_folder, ItemRecord& record) {
+    const std::filesystem::path& picture_folder = job.picture_folder;
     std::string& field = record.*pass.field;
     text::PatternMatcher matcher;
     matcher.create(pass.pattern);
@@ -145,12 +145,10 @@ DescriptionPicture fetch_description_picture(const web::WebContext& web, std::st
     return picture;
 }
 
-bool download_pictures_in_description(const ItemJob& job,
-                                      const std::filesystem::path& picture_folder,
-                                      PictureFailureHandling handling, ItemRecord& record,
-                                      std::string_view import_folder) {
+bool download_pictures_in_description(const ItemJob& job, PictureFailureHandling handling,
+                                      ItemRecord& record, std::string_view import_folder) {
     for (const DescriptionPass& pass : kDescriptionPasses) {
-        if (!run_pass(job, pass, picture_folder, handling, import_folder, record)) {
+        if (!run_pass(job, pass, handling, import_folder, record)) {
             return false;
         }
     }

@@ -78,12 +78,12 @@ std::string sale_property_picture_entry(std::string_view name, PackageVariant va
     return std::string(name) + std::string(tag) + std::string(value) + "|;";
 }
 
-bool download_main_pictures(const ItemJob& job, const ItemContext& item,
-                            const std::filesystem::path& picture_folder, PackageVariant variant,
-                            PictureNamer& namer, ItemRecord& record) {
+bool download_main_pictures(const ItemJob& job, ItemContext& work, PackageVariant variant,
+                            PictureNamer& namer) {
+    ItemRecord& record = work.result.record;
     record.picture.clear();
     log_item(job, PictureLog::MainStart);
-    const std::vector<std::string> addresses = main_picture_addresses(item.page, item.mall);
+    const std::vector<std::string> addresses = main_picture_addresses(work.page, work.mall);
     const std::size_t m = addresses.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -92,18 +92,17 @@ bool download_main_pictures(const ItemJob& job, const ItemContext& item,
         job.log.write(PictureLog::MainEach, {job.worker, k, m});
         const std::string name = namer.next();
         record.picture += main_picture_entry(name, variant, k - 1);
-        fetch_to_file(job, addresses[k - 1], picture_file(picture_folder, name));
+        fetch_to_file(job, addresses[k - 1], picture_file(job.picture_folder, name));
     }
     log_item(job, PictureLog::MainDone);
     return true;
 }
 
-bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item,
-                                     const std::filesystem::path& picture_folder,
-                                     PackageVariant variant, PictureNamer& namer,
-                                     ItemRecord& record) {
+bool download_sale_property_pictures(const ItemJob& job, ItemContext& work, PackageVariant variant,
+                                     PictureNamer& namer) {
+    ItemRecord& record = work.result.record;
     log_item(job, PictureLog::SaleStart);
-    const std::vector<SalePropertyPicture> pictures = sale_property_pictures(item.page);
+    const std::vector<SalePropertyPicture> pictures = sale_property_pictures(work.page);
     const std::size_t m = pictures.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -112,7 +111,7 @@ bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item
         job.log.write(PictureLog::SaleEach, {job.worker, k, m});
         const std::string name = namer.next();
         record.picture += sale_property_picture_entry(name, variant, pictures[k - 1].value);
-        fetch_to_file(job, pictures[k - 1].address, picture_file(picture_folder, name));
+        fetch_to_file(job, pictures[k - 1].address, picture_file(job.picture_folder, name));
     }
     log_item(job, PictureLog::SaleDone);
     return true;

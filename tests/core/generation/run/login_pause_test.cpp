@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/generation/item/block_pages.h"
 #include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/standard_item_pipeline.h"
 #include "core/shell/app_context.h"
@@ -210,8 +211,9 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
                 credential = {std::string(e.app_key), std::string(e.app_secret)};
         }
         RunControl control;
+        const OptionsSnapshot options;
         StandardItemPipeline pipeline;
-        const ItemJob job{.id = "520000000001",
+        const ItemJob job{.num_id = "520000000001",
                           .worker = 1,
                           .row = 1,
                           .total = 1,
@@ -219,6 +221,7 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
                           .control = control,
                           .web = sim.context(),
                           .log = ActivityLog(sim.ui),
+                          .options = options,
                           .home = sim.home.path(),
                           .picture_folder = sim.home.path() / "pictures"};
         const ItemResult result = pipeline.process(job);
