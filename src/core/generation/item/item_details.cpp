@@ -10,7 +10,8 @@
 #include "core/text/json_unescape.h"
 #include "core/text/marker_table.h"
 #include "core/text/markers.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -56,12 +57,12 @@ void fill_mall_fields(const ItemContext& item, ItemRecord& record) {
 bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
     const std::vector<PageSku> skus = ordinary_page_skus(item.page);
     const web::Endpoints& endpoints = job.web.endpoints;
-    web::HttpFetchTimedOptions options;
-    options.header_text = sib_header_text(endpoints, job.id);
-    const std::string address = "https:" + sib_address(item.page, endpoints.SkuSkipHost);
+    web::Request request =
+        web::HttpFetchTimedRequest("https:" + sib_address(item.page, endpoints.SkuSkipHost));
+    request.headers = sib_header_text(endpoints, job.id);
     if (!job.control.checkpoint())
         return false;
-    const std::string sib = item_page_text(web::HttpFetchTimed(job.web, address, options));
+    const std::string sib = item_page_text(web::fetch(job.web, request).body);
 
     record.skuProps = ordinary_sku_props(skus, sib);
     // An escape never reads back as nothing, so the first text found is the one to read.
@@ -105,8 +106,10 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
 
     if (!job.control.checkpoint())
         return item;
-    const std::string detail = text::sanitize_utf8(
-        web::HttpFetch(job.web, mobile_detail_address(job.web.endpoints.MobileDetailHost, job.id)));
+    const std::string detail =
+        text::sanitize_utf8(web::fetch(job.web, web::HttpFetchRequest(mobile_detail_address(
+                                                    job.web.endpoints.MobileDetailHost, job.id)))
+                                .body);
     item.property_list = property_list_from_mobile_detail(detail);
     record.foodparame = build_food_safety_block(item.property_list, item.page, item.mall);
     return item;

@@ -143,8 +143,8 @@ void GenerationRun::worker(int number) {
         log.write(RunLog::RowStart, {number, row, total, item.title});
 
         std::vector<std::filesystem::path> pictures;
-        const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui,
-                                  m_cancel.get(),  web::kNoDeadline,  m_setup.politeness};
+        const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_cancel.get(),
+                                  web::kNoDeadline, m_setup.politeness};
         const ItemJob job{item.id,
                           number,
                           row,
