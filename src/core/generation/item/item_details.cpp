@@ -6,7 +6,6 @@
 #include "core/generation/item/item_sku.h"
 #include "core/generation/item/item_source.h"
 #include "core/generation/item/mobile_properties.h"
-#include "core/text/codepage.h"
 #include "core/text/json_unescape.h"
 #include "core/text/marker_table.h"
 #include "core/text/markers.h"
@@ -106,10 +105,10 @@ ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
 
     if (!job.control.checkpoint())
         return item;
-    const std::string detail =
-        text::sanitize_utf8(web::fetch(job.web, web::HttpFetchRequest(mobile_detail_address(
-                                                    job.web.endpoints.MobileDetailHost, job.id)))
-                                .body);
+    web::Request mobile =
+        web::HttpFetchRequest(mobile_detail_address(job.web.endpoints.MobileDetailHost, job.id));
+    mobile.decoding = web::BodyDecoding::Utf8;
+    const std::string detail = web::fetch(job.web, mobile).body;
     item.property_list = property_list_from_mobile_detail(detail);
     record.foodparame = build_food_safety_block(item.property_list, item.page, item.mall);
     return item;
