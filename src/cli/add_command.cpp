@@ -125,9 +125,9 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     PageRangePrompt ui(session.ui(), terminal, context.env.err);
     itemlist::ListingState state;
     const itemlist::ListingContext listing{
-        web::WebContext{session.app().cookies(), session.app().endpoints(), ui, nullptr,
+        web::WebContext{session.app().cookies(), session.app().endpoints(), nullptr,
                         web::kNoDeadline, &session.app().politeness()},
-        list, state, *skip_duplicates};
+        ui, list, state, *skip_duplicates};
     const std::size_t before = list.size();
     itemlist::AnalyseAddress(listing, *mode, address, pages);
     session.app().cookies().flush();

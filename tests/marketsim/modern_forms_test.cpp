@@ -10,7 +10,8 @@
 #include "core/generation/item/gateway_sign.h"
 #include "core/generation/item/modern_item.h"
 #include "core/text/json_value.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/gateway_routes.h"
 #include "marketsim/item_routes.h"
 #include "marketsim/modern_catalog.h"
@@ -547,10 +548,9 @@ TEST(MarketsimModernGatewayWire, TokenCookieComesBackToTheGateway) {
                                  "",
                                  "1768313544313"};
     const std::string address = generation::gateway_address(call);
-    std::string headers;
-    web::HttpFetchTimedOptions options;
-    options.reply_headers = &headers;
-    const std::string first = web::HttpFetchTimed(sim.context(), address, options);
+    const web::Reply reply = web::fetch(sim.context(), web::HttpFetchTimedRequest(address));
+    const std::string& first = reply.body;
+    const std::string& headers = reply.headers;
     EXPECT_NE(first.find("FAIL_SYS_TOKEN_EMPTY::令牌为空"), std::string::npos) << first;
     // The token cookies, as the one store takes them from this answer.
     int taken = 0;
@@ -565,9 +565,9 @@ TEST(MarketsimModernGatewayWire, TokenCookieComesBackToTheGateway) {
     const std::size_t at = cookies.find("_m_h5_tk=");
     ASSERT_NE(at, std::string::npos) << cookies;
     call.token = generation::gateway_token(cookies.substr(at + 9));
-    options.cookie = cookies;
-    const std::string second =
-        web::HttpFetchTimed(sim.context(), generation::gateway_address(call), options);
+    web::Request again = web::HttpFetchTimedRequest(generation::gateway_address(call));
+    again.cookie = cookies;
+    const std::string second = web::fetch(sim.context(), again).body;
     const std::optional<generation::ModernItem> item = generation::read_pcdetail_answer(second);
     ASSERT_TRUE(item.has_value()) << second.substr(0, 300);
     EXPECT_TRUE(item->mall);

@@ -4,7 +4,8 @@
 #include "core/generation/description/description_texts.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/reply_text.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "core/web/url.h"
 
 namespace tovrel::generation {
@@ -32,17 +33,14 @@ int reply_status(std::string_view headers) {
 // Content-Type names UTF-8 is read as UTF-8. An address without a host fetches nothing and
 // misses nothing: the page named no description.
 DescriptionReply fetch_text(const ItemJob& job, const std::string& address) {
-    std::string headers;
-    bool timed_out = false;
-    web::HttpFetchOptions options;
-    options.reply_headers = &headers;
-    options.timed_out = &timed_out;
-    const std::string bytes = web::HttpFetch(job.web, address, options);
-    DescriptionReply reply{service_reply_text(bytes, headers), {}};
+    const web::Reply fetched = web::fetch(job.web, web::HttpFetchRequest(address));
+    const std::string& headers = fetched.headers;
+    DescriptionReply reply{service_reply_text(fetched.body, headers), {}};
     const int status = reply_status(headers);
-    if (timed_out) {
+    if (fetched.timed_out) {
         reply.missing = "超时";
-    } else if (headers.empty() && !web::UrlHostB(address).empty()) {
+    } else if (headers.empty() &&
+               !web::parse_url(address, web::HostStart::AfterFirstHttp).host.empty()) {
         reply.missing = "没有回答";
     } else if (status >= 400) {
         reply.missing = "服务出错 " + std::to_string(status);

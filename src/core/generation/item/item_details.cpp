@@ -7,11 +7,11 @@
 #include "core/generation/item/item_sku.h"
 #include "core/generation/item/item_source.h"
 #include "core/generation/item/mobile_properties.h"
-#include "core/text/codepage.h"
 #include "core/text/json_unescape.h"
 #include "core/text/marker_table.h"
 #include "core/text/markers.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -58,12 +58,12 @@ void fill_mall_fields(ItemContext& work) {
 bool fill_ordinary_fields(const ItemJob& job, ItemContext& work) {
     const std::vector<PageSku> skus = ordinary_page_skus(work.page);
     const web::Endpoints& endpoints = job.web.endpoints;
-    web::HttpFetchTimedOptions options;
-    options.header_text = sib_header_text(endpoints, job.num_id);
-    const std::string address = "https:" + sib_address(work.page, endpoints.SkuSkipHost);
+    web::Request request =
+        web::HttpFetchTimedRequest("https:" + sib_address(work.page, endpoints.SkuSkipHost));
+    request.headers = sib_header_text(endpoints, job.num_id);
     if (!job.control.checkpoint())
         return false;
-    const std::string sib = item_page_text(web::HttpFetchTimed(job.web, address, options));
+    const std::string sib = item_page_text(web::fetch(job.web, request).body);
 
     ItemRecord& record = work.result.record;
     record.skuProps = ordinary_sku_props(skus, sib);
@@ -108,8 +108,10 @@ void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
 
     if (!job.control.checkpoint())
         return;
-    const std::string detail = text::sanitize_utf8(web::HttpFetch(
-        job.web, mobile_detail_address(job.web.endpoints.MobileDetailHost, job.num_id)));
+    web::Request mobile = web::HttpFetchRequest(
+        mobile_detail_address(job.web.endpoints.MobileDetailHost, job.num_id));
+    mobile.decoding = web::BodyDecoding::Utf8;
+    const std::string detail = web::fetch(job.web, mobile).body;
     work.property_list = property_list_from_mobile_detail(detail);
     record.foodparame = build_food_safety_block(work.property_list, work.page, work.mall);
 }

@@ -9,8 +9,8 @@
 #include "core/platform/replace_file.h"
 #include "core/text/literal_replace.h"
 #include "core/text/pattern_matcher.h"
-#include "core/web/http_fetch.h"
-#include "core/web/request_object.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -132,14 +132,14 @@ PictureFailureHandling failure_handling_from_setting(int value) {
 DescriptionPicture fetch_description_picture(const web::WebContext& web, std::string_view address) {
     const std::string request = std::string(kHttp) + text::replace_every(address, kEntityRest, "");
     DescriptionPicture picture;
-    web::HttpFetchComOptions first;
+    web::Request first = web::HttpFetchComRequest(request);
     first.reply_kind = web::ReplyKind::Picture;
-    picture.bytes = web::HttpFetchCom(web, request, first);
+    picture.bytes = web::fetch(web, first).body;
     picture.name = description_picture_name(address, picture.bytes);
     if (picture.name.size() > kLongestKnownName) {
-        web::HttpFetchOptions again;
+        web::Request again = web::HttpFetchRequest(request);
         again.reply_kind = web::ReplyKind::Picture;
-        picture.bytes = web::HttpFetch(web, request, again);
+        picture.bytes = web::fetch(web, again).body;
         picture.name = description_picture_name(address, picture.bytes);
     }
     return picture;

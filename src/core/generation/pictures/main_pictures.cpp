@@ -4,7 +4,8 @@
 #include "core/platform/replace_file.h"
 #include "core/text/pattern_matcher.h"
 #include "core/text/text_between_all.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -32,10 +33,9 @@ void log_item(const ItemJob& job, PictureLog kind) {
 // Whatever comes back is written, an empty or wrong answer included.
 void fetch_to_file(const ItemJob& job, std::string_view address,
                    const std::filesystem::path& file) {
-    web::HttpFetchOptions options;
-    options.reply_kind = web::ReplyKind::Picture;
-    const std::string bytes =
-        web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address), options);
+    web::Request request = web::HttpFetchRequest(std::string(kHttpScheme) + std::string(address));
+    request.reply_kind = web::ReplyKind::Picture;
+    const std::string bytes = web::fetch(job.web, request).body;
     platform::replace_file_contents_unsynced(file, bytes);
     if (job.pictures_written != nullptr) {
         job.pictures_written->push_back(file);

@@ -8,7 +8,7 @@
 #include "core/generation/item/item_details.h"
 #include "core/generation/item/item_failure.h"
 #include "core/text/codepage.h"
-#include "core/web/http_fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/item_catalog.h"
 #include "marketsim/item_pages.h"
 #include "marketsim/item_routes.h"

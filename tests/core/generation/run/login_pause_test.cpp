@@ -12,7 +12,8 @@
 #include "core/shell/app_context.h"
 #include "core/shell/standard_run.h"
 #include "core/text/codepage.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/block_routes.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/description_routes.h"
@@ -121,7 +122,8 @@ TEST(LoginPauseTest, ALoginPageMidRunPausesAndTheRunGoesOnAfterTheLogin) {
 
     // The login: the simulator's login page sets its cookie in the program's store.
     const std::string login = sim.server.https_base_url() + std::string(marketsim::kLoginPath);
-    EXPECT_NE(web::HttpFetchTimed({app->cookies(), app->endpoints(), ui}, login).find("已登录"),
+    EXPECT_NE(web::fetch({app->cookies(), app->endpoints()}, web::HttpFetchTimedRequest(login))
+                  .body.find("已登录"),
               std::string::npos);
     const std::size_t asked_before = rig.item_page_cookies().size();
     r.resume();
