@@ -127,9 +127,9 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     PageRangePrompt ui(cli.ui(), terminal, context.env.err);
     itemlist::ListingState state;
     const itemlist::ListingContext listing{
-        web::WebContext{app.cookies(), app.endpoints(), ui, nullptr, web::kNoDeadline,
+        web::WebContext{app.cookies(), app.endpoints(), nullptr, web::kNoDeadline,
                         &app.politeness()},
-        list, state, *skip_duplicates};
+        ui, list, state, *skip_duplicates};
     const std::size_t before = list.size();
     itemlist::AnalyseAddress(listing, *mode, address, pages);
     app.cookies().flush();

@@ -1,11 +1,10 @@
 #include "cli/cli_list_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 
 namespace tovrel::cli {
@@ -19,16 +18,7 @@ std::optional<std::string> bytes_of(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file, code)) {
         return code ? std::nullopt : std::optional<std::string>(std::string());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return platform::read_file(file);
 }
 
 // Appends the lines to FILE.unread. Written whole through the one atomic writer, so that a

@@ -39,7 +39,7 @@ public:
     const web::CredentialPool& pool() const { return m_pool; }
     /// The context for requests, cancelled by the given token (none: not cancellable).
     web::WebContext web(web::CancelToken* cancel = nullptr) {
-        return {m_cookies, m_endpoints, m_ui, cancel, web::kNoDeadline, &m_politeness};
+        return {m_cookies, m_endpoints, cancel, web::kNoDeadline, &m_politeness};
     }
     /// The spacing between requests to a host and the proxy of every request.
     web::Politeness& politeness() { return m_politeness; }

@@ -39,7 +39,7 @@ std::string item_page_address(const ListingContext& ctx, std::string_view typed)
 }
 
 AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view typed) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     std::string address = item_page_address(ctx, typed);
     const std::string page =
         address.empty() ? std::string() : fetch_shop_page_text(ctx.web, address);
@@ -61,14 +61,14 @@ std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
     if (chosen) {
         const PageRangeVerdict verdict = check_page_range(*chosen, pages);
         if (verdict != PageRangeVerdict::Accepted) {
-            ctx.web.ui.show_message(kPageRangeCaption, page_range_message(verdict));
+            ctx.ui.show_message(kPageRangeCaption, page_range_message(verdict));
             return std::nullopt;
         }
         return chosen;
     }
     if (pages <= kPageLimit)
         return PageRange{1, pages};
-    const auto range = ctx.web.ui.ask_page_range(pages);
+    const auto range = ctx.ui.ask_page_range(pages);
     if (!range || check_page_range(*range, pages) != PageRangeVerdict::Accepted)
         return std::nullopt;
     return range;
@@ -78,7 +78,7 @@ std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
 AnalysisOutcome read_listing(const ListingContext& ctx, itemlist::CollectMode mode,
                              std::string_view page, ItemListLog no_items,
                              const std::optional<PageRange>& chosen) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     log.write(ItemListLog::ItemCount, {item_count_text(page)});
     const std::string total = page_total_text(page);
     const int pages = page_number_value(total);
@@ -101,7 +101,7 @@ AnalysisOutcome read_listing(const ListingContext& ctx, itemlist::CollectMode mo
 
 AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address,
                              const std::optional<PageRange>& chosen) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
     state.SearchHost = shop_host_of(address);
@@ -122,7 +122,7 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
 
 AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address,
                                  const std::optional<PageRange>& chosen) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
     state.SearchHost = shop_host_of(address);
@@ -167,8 +167,7 @@ AnalysisOutcome AnalyseAddress(const ListingContext& ctx, itemlist::CollectMode 
     ctx.state.skipped_duplicates = 0;
     const AnalysisOutcome outcome = analyse(ctx, mode, address, chosen_pages);
     if (ctx.state.skipped_duplicates > 0)
-        ActivityLog(ctx.web.ui)
-            .write(ItemListLog::DuplicatesSkipped, {ctx.state.skipped_duplicates});
+        ActivityLog(ctx.ui).write(ItemListLog::DuplicatesSkipped, {ctx.state.skipped_duplicates});
     return outcome;
 }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 #include "core/settings/import_folder_setting.h"
 #include "core/settings/ini_file.h"
@@ -46,12 +45,10 @@ std::filesystem::path password_file(const std::filesystem::path& ini) {
 }
 
 std::string read_password(const std::filesystem::path& ini) {
-    std::ifstream in(password_file(ini), std::ios::binary);
-    if (!in) {
-        // A password someone wrote into options.ini by hand still counts.
-        return read(ini, kProxyPasswordBox.ini_key);
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::optional<std::string> bytes = platform::read_file(password_file(ini)))
+        return std::move(*bytes);
+    // A password someone wrote into options.ini by hand still counts.
+    return read(ini, kProxyPasswordBox.ini_key);
 }
 
 bool write_password(const std::filesystem::path& ini, std::string_view password) {

@@ -1,9 +1,8 @@
 #include "core/settings/ini_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 #include "core/text/codepage.h"
 #include "core/text/markers.h"
@@ -144,16 +143,7 @@ std::optional<std::string> read_bytes(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, code)) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return platform::read_file(file);
 }
 
 }  // namespace

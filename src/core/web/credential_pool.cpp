@@ -4,7 +4,8 @@
 
 #include "core/text/digest.h"
 #include "core/text/split.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::web {
 namespace {
@@ -76,7 +77,7 @@ std::optional<CredentialPool> load_credential_pool(const web::WebContext& contex
         why = PoolFailure::NotConfigured;
         return std::nullopt;
     }
-    const std::string reply = web::HttpFetch(context, url);
+    const std::string reply = web::fetch(context, web::HttpFetchRequest(url)).body;
     if (reply.empty()) {
         why = PoolFailure::NoReply;
         return std::nullopt;

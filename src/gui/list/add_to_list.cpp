@@ -13,8 +13,8 @@ bool AddToList::start(itemlist::CollectMode mode, const QString& address, bool s
     if (m_job.busy())
         return false;
     m_cancel = std::make_unique<web::CancelToken>();
-    const itemlist::ListingContext context{m_app.app.web(m_cancel.get()), m_app.list, m_state,
-                                           skip_duplicates};
+    const itemlist::ListingContext context{m_app.app.web(m_cancel.get()), m_app.app.ui(),
+                                           m_app.list, m_state, skip_duplicates};
     const bool started = m_job.start(
         [context, mode, text = address.toStdString()] {
             itemlist::AnalyseAddress(context, mode, text);

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -142,8 +141,6 @@ SettingsPage::SettingsPage(OptionsSnapshot& options, std::filesystem::path setti
                            QWidget* parent)
     : QWidget(parent), m_options(options), m_settings_file(std::move(settings_file)) {
     set_form_name(this, QStringLiteral("宝贝采集设置"));
-    // One writer thread: saves run in the order of the clicks and never overlap in the file.
-    m_writer.setMaxThreadCount(1);
     build_controls();
     connect_changes();
 }
@@ -361,17 +358,18 @@ void SettingsPage::load() {
 
 void SettingsPage::save() {
     m_save->setEnabled(false);
-    m_writer.start([this, controls = controls()] {
-        Settings values = m_options.settings();
-        MessageRecorder recorder;
-        // A failed write is not reported to the user: the settings stay in effect for this
-        // session, and the next save tries again.
-        settings::save_settings(m_settings_file, controls, values, recorder);
-        m_options.set_settings(values);
-        QMetaObject::invokeMethod(
-            this, [this, messages = std::move(recorder.messages)] { finish_save(messages); },
-            Qt::QueuedConnection);
-    });
+    // The job runs saves in the order of the clicks, so they never overlap in the file.
+    m_writer.start_with_result(
+        [this, controls = controls()] {
+            Settings values = m_options.settings();
+            MessageRecorder recorder;
+            // A failed write is not reported to the user: the settings stay in effect for this
+            // session, and the next save tries again.
+            settings::save_settings(m_settings_file, controls, values, recorder);
+            m_options.set_settings(values);
+            return std::move(recorder.messages);
+        },
+        [this](const std::vector<Message>& messages) { finish_save(messages); });
 }
 
 void SettingsPage::finish_save(const std::vector<Message>& messages) {

@@ -1,11 +1,13 @@
 #include "gui/startup/demo_hooks.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
+#include "gui/base/background_job.h"
 #include "gui/list/add_to_list.h"
 #include "gui/main_window/address_box.h"
 #include "gui/main_window/collect_page.h"
@@ -20,12 +22,17 @@ constexpr int kScreenshotDelayMs = 1500;
 
 void take_screenshot(MainWindow& window, const QString& file, bool quit) {
     QTimer::singleShot(kScreenshotDelayMs, &window, [&window, file, quit] {
-        const bool saved = window.grab().save(file, "PNG");
-        std::printf("screenshot: %s%s\n", file.toLocal8Bit().constData(),
-                    saved ? "" : " (could not be saved)");
-        std::fflush(stdout);
-        if (quit)
-            QCoreApplication::exit(0);
+        // Only the window's thread draws the window; the file is written off it.
+        run_in_background(
+            nullptr,
+            [picture = window.grab().toImage(), file] { return picture.save(file, "PNG"); },
+            [file, quit](bool saved) {
+                std::printf("screenshot: %s%s\n", file.toLocal8Bit().constData(),
+                            saved ? "" : " (could not be saved)");
+                std::fflush(stdout);
+                if (quit)
+                    QCoreApplication::exit(0);
+            });
     });
 }
 

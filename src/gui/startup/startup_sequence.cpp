@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
-#include <thread>
 
 #include "core/app/startup.h"
+#include "gui/base/background_job.h"
 #include "gui/base/gui_app.h"
 #include "gui/dialogs/dialogs.h"
 
@@ -49,17 +49,19 @@ StartupReport run_startup(GuiApp& app, const StartupProgress& progress) {
         });
     bool ready = false;
     QEventLoop loop;
-    std::thread start([&app, &ready, &loop, &report] {
-        ready = app.session.start();
-        if (ready) {
-            report.unfinished = generation::find_unfinished_runs(app.app.paths().journals_folder());
-        }
-        // Through the Ui's own queue, so every message of the start-up has arrived first.
-        QMetaObject::invokeMethod(
-            &app.ui, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
+    BackgroundJob start;
+    start.start(
+        [&app, &ready, &report] {
+            ready = app.session.start();
+            if (ready) {
+                report.unfinished =
+                    generation::find_unfinished_runs(app.app.paths().journals_folder());
+            }
+        },
+        // Posted once the work has returned, so every message of the start-up, which the Ui
+        // posted before, has arrived first.
+        [&loop] { loop.quit(); });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    start.join();
     QObject::disconnect(collect);
     report.ready = ready;
 

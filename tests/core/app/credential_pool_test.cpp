@@ -154,7 +154,7 @@ TEST_F(StartupTest, StartUpCases) {
         serve(c.served);
         test::TempHome home;
         test::FakeUi ui;
-        const web::WebContext context{sim.cookies, sim.endpoints, ui, nullptr};
+        const web::WebContext context{sim.cookies, sim.endpoints, nullptr};
         const auto result = run_startup(home.path(), context, ui);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.pool_failure, c.failure);
@@ -178,7 +178,7 @@ TEST_F(StartupTest, StartUpCases) {
 TEST_F(StartupTest, AnUnreachableServiceFails) {
     web::Endpoints endpoints = sim.endpoints;
     endpoints.MakerService.clear();
-    const web::WebContext context{sim.cookies, endpoints, sim.ui, nullptr};
+    const web::WebContext context{sim.cookies, endpoints, nullptr};
     const auto result = run_startup(sim.home.path(), context, sim.ui);
     EXPECT_EQ(result.outcome, StartupOutcome::PoolFailed);
     EXPECT_EQ(result.pool_failure, web::PoolFailure::NotConfigured);

@@ -1,6 +1,7 @@
 #include "core/generation/pictures/import_folder.h"
 
 #include "core/settings/import_folder_setting.h"
+#include "core/text/hex.h"
 
 namespace tovrel::generation {
 namespace {
@@ -34,22 +35,12 @@ std::string imported_path(std::string_view import_folder,
 std::string imported_file_url(std::string_view import_folder,
                               const std::filesystem::path& picture_folder,
                               const std::filesystem::path& file) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     const std::string path = imported_path(import_folder, picture_folder, file);
     std::string url = "file:///";
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const char c = path[i];
+    text::append_percent_encoded(url, path, [](char c, std::size_t i) {
         // The drive's colon is the only one a Windows path holds.
-        const bool forbidden = settings::forbidden_in_windows_name(c) && !(c == ':' && i == 1);
-        if (forbidden) {
-            const auto byte = static_cast<unsigned char>(c);
-            url += '%';
-            url += kDigits[byte >> 4];
-            url += kDigits[byte & 0x0F];
-        } else {
-            url += c;
-        }
-    }
+        return settings::forbidden_in_windows_name(c) && !(c == ':' && i == 1);
+    });
     return url;
 }
 

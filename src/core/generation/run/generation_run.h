@@ -5,17 +5,19 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/activity_log.h"
+#include "core/generation/item_contract.h"
 #include "core/generation/journal/run_journal.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/package/package_writer.h"
-#include "core/generation/run/item_pipeline.h"
-#include "core/generation/run/run_control.h"
 #include "core/generation/run/run_state.h"
+#include "core/generation/run_control.h"
 #include "core/itemlist/item_list.h"
 #include "core/options_snapshot.h"
 #include "core/ui.h"
@@ -117,7 +119,33 @@ public:
     std::mutex& run_lock() { return m_lock; }
 
 private:
+    // A row handed to a worker: its number and the rows of the run.
+    struct RowClaim {
+        int row = 0;
+        int total = 0;
+    };
+    // What became of a finished row under the RunLock.
+    struct CollectedRow {
+        bool stopped = false;      // the run was stopped: the row is left as it is
+        std::size_t position = 0;  // the row's place among the package's rows
+        PackageRow row;            // the row as the package holds it, for the journal
+    };
+
+    StartOutcome check_start(const RunRequest& request);
+    int prepare_run(RunRequest request);
+    void start_workers(int total);
     void worker(int number);
+    void open_journal_once(const ActivityLog& log);
+    std::optional<RowClaim> claim_row(int number);
+    const web::Credential* next_credential(std::size_t& position) const;
+    bool run_row(int number, RowClaim claim, const web::Credential* credential,
+                 const ActivityLog& log);
+    ItemJob job_for(int number, RowClaim claim, const std::string& id,
+                    const web::Credential* credential, const ActivityLog& log,
+                    std::vector<std::filesystem::path>& pictures);
+    CollectedRow collect_row(const ItemResult& result, const itemlist::ItemRow& item,
+                             RowOutcome& outcome);
+    void leave(int number, int row);
     ItemResult process_row(const ItemJob& job, const itemlist::ItemRow& item);
     bool hold_for_login(const ItemJob& job, const itemlist::ItemRow& item, BlockPage page,
                         int resumes_before);

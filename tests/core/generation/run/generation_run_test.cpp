@@ -71,18 +71,18 @@ public:
     ItemResult process(const ItemJob& job) override {
         {
             std::lock_guard lock(m_mutex);
-            m_seen.push_back({job.id, job.worker, job.row,
+            m_seen.push_back({job.num_id, job.worker, job.row,
                               job.credential != nullptr ? job.credential->key : ""});
         }
         if (before) {
             before(job);
         }
         ItemResult result;
-        if (fails(job.row) || failing_ids.contains(job.id)) {
+        if (fails(job.row) || failing_ids.contains(job.num_id)) {
             result.reason = "no title " + std::to_string(job.row);
         } else {
             result.record.title = title_of(job.row);
-            result.record.num_id = job.id;
+            result.record.num_id = job.num_id;
         }
         return result;
     }

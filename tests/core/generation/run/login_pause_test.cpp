@@ -8,10 +8,12 @@
 
 #include "core/app/app_context.h"
 #include "core/app/standard_run.h"
+#include "core/generation/item/block_pages.h"
 #include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/standard_item_pipeline.h"
 #include "core/text/codepage.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/block_routes.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/description_routes.h"
@@ -120,7 +122,8 @@ TEST(LoginPauseTest, ALoginPageMidRunPausesAndTheRunGoesOnAfterTheLogin) {
 
     // The login: the simulator's login page sets its cookie in the program's store.
     const std::string login = sim.server.https_base_url() + std::string(marketsim::kLoginPath);
-    EXPECT_NE(web::HttpFetchTimed({app->cookies(), app->endpoints(), ui}, login).find("已登录"),
+    EXPECT_NE(web::fetch({app->cookies(), app->endpoints()}, web::HttpFetchTimedRequest(login))
+                  .body.find("已登录"),
               std::string::npos);
     const std::size_t asked_before = rig.item_page_cookies().size();
     r.resume();
@@ -210,8 +213,9 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
                 credential = {std::string(e.app_key), std::string(e.app_secret)};
         }
         RunControl control;
+        const OptionsSnapshot options;
         StandardItemPipeline pipeline;
-        const ItemJob job{.id = "520000000001",
+        const ItemJob job{.num_id = "520000000001",
                           .worker = 1,
                           .row = 1,
                           .total = 1,
@@ -219,6 +223,7 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
                           .control = control,
                           .web = sim.context(),
                           .log = ActivityLog(sim.ui),
+                          .options = options,
                           .home = sim.home.path(),
                           .picture_folder = sim.home.path() / "pictures"};
         const ItemResult result = pipeline.process(job);

@@ -53,8 +53,9 @@ TEST(StandardItemPipeline, AnOverlongTitleIsCutWithALogLine) {
 
     const web::Credential c = credential("88");
     RunControl control;
+    const OptionsSnapshot options;
     StandardItemPipeline pipeline;
-    const ItemJob job{.id = item.id,
+    const ItemJob job{.num_id = item.id,
                       .worker = 1,
                       .row = 1,
                       .total = 1,
@@ -62,6 +63,7 @@ TEST(StandardItemPipeline, AnOverlongTitleIsCutWithALogLine) {
                       .control = control,
                       .web = sim.context(),
                       .log = ActivityLog(sim.ui),
+                      .options = options,
                       .home = sim.home.path(),
                       .picture_folder = sim.home.path() / "pictures"};
     const ItemResult result = pipeline.process(job);
@@ -100,8 +102,9 @@ TEST(StandardItemPipeline, AnItemPastItsDeadlineFailsWithItsReason) {
 
     const web::Credential c = credential("88");
     RunControl control;
+    const OptionsSnapshot options;
     StandardItemPipeline pipeline;
-    const ItemJob job{.id = "520000000001",
+    const ItemJob job{.num_id = "520000000001",
                       .worker = 1,
                       .row = 1,
                       .total = 1,
@@ -109,6 +112,7 @@ TEST(StandardItemPipeline, AnItemPastItsDeadlineFailsWithItsReason) {
                       .control = control,
                       .web = sim.context(),
                       .log = ActivityLog(sim.ui),
+                      .options = options,
                       .home = sim.home.path(),
                       .picture_folder = sim.home.path() / "pictures"};
     const ItemResult result = pipeline.process(job);

@@ -1,4 +1,4 @@
-#include "core/generation/category/category_answers.h"
+#include "core/generation/category_answers.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "core/generation/run/run_control.h"
+#include "core/generation/run_control.h"
 
 namespace tovrel::generation {
 
