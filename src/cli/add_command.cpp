@@ -13,9 +13,9 @@
 #include "cli/cli_session.h"
 #include "cli/page_range_prompt.h"
 #include "core/itemlist/address_analysis.h"
+#include "core/itemlist/collect_mode.h"
 #include "core/itemlist/item_list.h"
 #include "core/itemlist/list_file.h"
-#include "core/shell/collect_mode.h"
 
 namespace tovrel::cli {
 namespace {
@@ -29,18 +29,18 @@ constexpr std::array<std::string_view, 4> kOptions = {kModeOption, kListFileOpti
 
 struct ModeName {
     std::string_view name;
-    shell::CollectMode mode;
+    itemlist::CollectMode mode;
 };
 
 // clang-format off
 constexpr ModeName kModeNames[] = {
-    {"item", shell::CollectMode::Item},
-    {"list", shell::CollectMode::List},
-    {"shop", shell::CollectMode::Shop},
+    {"item", itemlist::CollectMode::Item},
+    {"list", itemlist::CollectMode::List},
+    {"shop", itemlist::CollectMode::Shop},
 };
 // clang-format on
 
-std::optional<shell::CollectMode> mode_named(std::string_view name) {
+std::optional<itemlist::CollectMode> mode_named(std::string_view name) {
     for (const ModeName& m : kModeNames) {
         if (m.name == name)
             return m.mode;
@@ -108,44 +108,46 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     const std::filesystem::path list_file = *list_option;
     const std::string& address = parsed->positional.front();
 
-    CliSession session(context.home, context.env);
-    if (!session.start())
+    CliSession cli(context.home, context.env);
+    if (!cli.start())
         return kExitStartupFailed;
+    app::Session& session = cli.session();
 
-    itemlist::ItemList list;
     itemlist::ImportResult imported;
     std::error_code ignored;
     if (std::filesystem::exists(list_file, ignored)) {
-        auto loaded = load_list_file(list_file, list, session.ui());
+        auto loaded = load_list_file(list_file, session, cli.ui());
         if (!loaded)
             return kExitNotDone;
         imported = std::move(*loaded);
     }
 
-    PageRangePrompt ui(session.ui(), terminal, context.env.err);
+    itemlist::ItemList& list = session.list();
+    app::AppContext& app = session.context();
+    PageRangePrompt ui(cli.ui(), terminal, context.env.err);
     itemlist::ListingState state;
     const itemlist::ListingContext listing{
-        web::WebContext{session.app().cookies(), session.app().endpoints(), ui, nullptr,
-                        web::kNoDeadline, &session.app().politeness()},
-        list, state, *skip_duplicates};
+        web::WebContext{app.cookies(), app.endpoints(), nullptr, web::kNoDeadline,
+                        &app.politeness()},
+        ui, list, state, *skip_duplicates};
     const std::size_t before = list.size();
     itemlist::AnalyseAddress(listing, *mode, address, pages);
-    session.app().cookies().flush();
+    app.cookies().flush();
     // Why nothing was found is already in the log or a message.
     if (list.size() <= before) {
         if (state.skipped_duplicates > 0) {
-            session.ui().say("0 rows added; " +
-                             counted(state.skipped_duplicates, "duplicate", "duplicates") +
-                             " skipped; " + list_file.string() + " unchanged");
+            cli.ui().say("0 rows added; " +
+                         counted(state.skipped_duplicates, "duplicate", "duplicates") +
+                         " skipped; " + list_file.string() + " unchanged");
         }
         return kExitNotDone;
     }
 
     // The file is rewritten only when something was added, so an add that found nothing never
     // touches it.
-    if (!write_list_file_back(list, list_file, imported, session.ui()))
+    if (!write_list_file_back(list, list_file, imported, cli.ui()))
         return kExitNotDone;
-    report_added_rows(list, before, state.skipped_duplicates, list_file, session.ui());
+    report_added_rows(list, before, state.skipped_duplicates, list_file, cli.ui());
     return kExitDone;
 }
 

@@ -1,11 +1,10 @@
 #include "cli/cli_list_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 
 namespace tovrel::cli {
@@ -19,16 +18,7 @@ std::optional<std::string> bytes_of(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file, code)) {
         return code ? std::nullopt : std::optional<std::string>(std::string());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return platform::read_file(file);
 }
 
 // Appends the lines to FILE.unread. Written whole through the one atomic writer, so that a
@@ -55,6 +45,19 @@ bool keep_unread_lines(const std::filesystem::path& list_file,
     return platform::replace_file_contents(target, *bytes, error);
 }
 
+// A read list file's skipped lines are reported; an unread one's message is shown and the
+// reason given.
+std::optional<itemlist::ImportResult> reported(itemlist::ImportResult imported, CliUi& ui) {
+    if (!imported.ok) {
+        const auto failed = imported.message();
+        ui.show_message(failed.title, failed.text);
+        ui.warn(imported.error);
+        return std::nullopt;
+    }
+    itemlist::report_unread_lines(imported, ui);
+    return imported;
+}
+
 }  // namespace
 
 std::filesystem::path unread_file(const std::filesystem::path& list_file) {
@@ -65,15 +68,12 @@ std::filesystem::path unread_file(const std::filesystem::path& list_file) {
 
 std::optional<itemlist::ImportResult> load_list_file(const std::filesystem::path& file,
                                                      itemlist::ItemList& list, CliUi& ui) {
-    auto imported = itemlist::import_list_file(file, list);
-    if (!imported.ok) {
-        const auto failed = imported.message();
-        ui.show_message(failed.title, failed.text);
-        ui.warn(imported.error);
-        return std::nullopt;
-    }
-    itemlist::report_unread_lines(imported, ui);
-    return imported;
+    return reported(itemlist::import_list_file(file, list), ui);
+}
+
+std::optional<itemlist::ImportResult> load_list_file(const std::filesystem::path& file,
+                                                     app::Session& session, CliUi& ui) {
+    return reported(session.import_list(file, app::ListFileRole::Source), ui);
 }
 
 bool write_list_file_back(const itemlist::ItemList& list, const std::filesystem::path& file,

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/cli_ui.h"
+#include "core/app/session.h"
 #include "core/itemlist/item_list.h"
 #include "core/itemlist/list_file.h"
 
@@ -19,6 +20,10 @@ std::filesystem::path unread_file(const std::filesystem::path& list_file);
 /// Nothing when FILE cannot be read: the import's message is shown and the reason given.
 std::optional<itemlist::ImportResult> load_list_file(const std::filesystem::path& file,
                                                      itemlist::ItemList& list, CliUi& ui);
+
+/// The same into the session's list: FILE becomes the session's list file, which the list is.
+std::optional<itemlist::ImportResult> load_list_file(const std::filesystem::path& file,
+                                                     app::Session& session, CliUi& ui);
 
 /// Writes the list back to FILE (an empty list leaves an empty file). The lines the import
 /// skipped are first appended, byte for byte, to FILE.unread, which is named; a file read as

@@ -4,13 +4,13 @@
 #include <system_error>
 #include <utility>
 
-#include "core/shell/startup.h"
+#include "core/web/credential_pool.h"
 
 namespace tovrel::cli {
 namespace {
 
 // Where the endpoints come from, for a start-up that failed.
-std::string endpoints_origin(const shell::AppContext& app) {
+std::string endpoints_origin(const app::AppContext& app) {
     const auto file = app.paths().endpoints_file();
     if (app.endpoints_file_exists()) {
         return "the endpoints come from " + file.string();
@@ -19,19 +19,19 @@ std::string endpoints_origin(const shell::AppContext& app) {
 }
 
 // Which service the start-up could not use, and why.
-std::string startup_failure_text(const shell::AppContext& app) {
-    const std::string address = shell::credential_pool_address(app.endpoints());
+std::string startup_failure_text(const app::AppContext& app) {
+    const std::string address = web::credential_pool_address(app.endpoints());
     std::string text = "start-up failed: ";
     switch (app.failure()) {
-        case shell::PoolFailure::NotConfigured:
+        case web::PoolFailure::NotConfigured:
             text += "MakerService, the maker's service that serves the credential pool, is not set";
             break;
-        case shell::PoolFailure::Unusable:
+        case web::PoolFailure::Unusable:
             text += "the maker's service (MakerService) at " + address +
                     " sent no usable credential pool (is PoolKey right?)";
             break;
-        case shell::PoolFailure::NoReply:
-        case shell::PoolFailure::None:
+        case web::PoolFailure::NoReply:
+        case web::PoolFailure::None:
             text += "could not reach the maker's service (MakerService) at " + address +
                     " for the credential pool";
             break;
@@ -42,12 +42,12 @@ std::string startup_failure_text(const shell::AppContext& app) {
 }  // namespace
 
 CliSession::CliSession(std::filesystem::path home, const CliEnvironment& env)
-    : m_ui(env.out, env.err), m_app(std::move(home), m_ui) {}
+    : m_ui(env.out, env.err), m_session(std::move(home), m_ui) {}
 
 bool CliSession::start() {
-    if (m_app.start())
+    if (m_session.start())
         return true;
-    m_ui.warn(startup_failure_text(m_app));
+    m_ui.warn(startup_failure_text(m_session.context()));
     return false;
 }
 

@@ -4,12 +4,12 @@
 
 #include "cli/cli_app.h"
 #include "cli/cli_ui.h"
-#include "core/shell/app_context.h"
+#include "core/app/session.h"
 
 namespace tovrel::cli {
 
-/// What every command that reaches the network starts with: the core's start-up context over
-/// the command line's Ui, started exactly as the desktop program starts.
+/// What every command that reaches the network starts with: the core's session over the command
+/// line's Ui, started exactly as the desktop program starts.
 class CliSession {
 public:
     CliSession(std::filesystem::path home, const CliEnvironment& env);
@@ -21,11 +21,12 @@ public:
     bool start();
 
     CliUi& ui() { return m_ui; }
-    shell::AppContext& app() { return m_app; }
+    app::Session& session() { return m_session; }
+    app::AppContext& app() { return m_session.context(); }
 
 private:
     CliUi m_ui;
-    shell::AppContext m_app;
+    app::Session m_session;
 };
 
 }  // namespace tovrel::cli

@@ -14,15 +14,11 @@
 #include "cli/package_check.h"
 #include "cli/recover_command.h"
 #include "core/generation/package/package_path.h"
-#include "core/generation/pictures/import_folder.h"
-#include "core/generation/run/failure_report.h"
 #include "core/generation/run/generation_run.h"
-#include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
 #include "core/itemlist/item_list.h"
-#include "core/options_snapshot.h"
-#include "core/shell/import_and_network_settings.h"
-#include "core/shell/standard_run.h"
+#include "core/settings/import_and_network_settings.h"
+#include "core/settings/import_folder_setting.h"
 #include "core/web/proxy_address.h"
 
 namespace tovrel::cli {
@@ -69,7 +65,7 @@ std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::s
     RunOverrides out;
     std::string why;
     if (const auto folder = parsed.option(kImportFolderOption)) {
-        out.import_folder = generation::windows_import_folder(*folder, &why);
+        out.import_folder = settings::windows_import_folder(*folder, &why);
         if (!out.import_folder) {
             *problem = "--import-folder: " + why;
             return std::nullopt;
@@ -80,9 +76,9 @@ std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::s
         const auto [end, error] =
             std::from_chars(delay->data(), delay->data() + delay->size(), value);
         if (delay->empty() || error != std::errc() || end != delay->data() + delay->size() ||
-            value < 0 || value > shell::kMaxRequestDelayMs) {
-            *problem =
-                "--delay takes milliseconds from 0 to " + std::to_string(shell::kMaxRequestDelayMs);
+            value < 0 || value > settings::kMaxRequestDelayMs) {
+            *problem = "--delay takes milliseconds from 0 to " +
+                       std::to_string(settings::kMaxRequestDelayMs);
             return std::nullopt;
         }
         out.delay_ms = value;
@@ -100,8 +96,8 @@ std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::s
 
 // Applies the command line's settings over those of options.ini, and says which requests are
 // spaced or sent through a proxy (the proxy's password masked).
-void apply_overrides(const RunOverrides& overrides, OptionsSnapshot& options,
-                     shell::AppContext& app, CliUi& ui) {
+void apply_overrides(const RunOverrides& overrides, app::Session& session, CliUi& ui) {
+    OptionsSnapshot& options = session.options();
     Settings values = options.settings();
     if (overrides.import_folder)
         values.import_folder = *overrides.import_folder;
@@ -110,13 +106,13 @@ void apply_overrides(const RunOverrides& overrides, OptionsSnapshot& options,
     if (overrides.proxy)
         values.proxy = *overrides.proxy;
     options.set_settings(values);
-    shell::apply_politeness(values, app.politeness());
+    session.apply_network_settings();
     if (!values.import_folder.empty())
         ui.say("description pictures are referenced below " + values.import_folder);
     if (values.request_delay_ms > 0)
         ui.say("requests to one host at least " + std::to_string(values.request_delay_ms) +
                " ms apart");
-    if (const auto proxy = app.politeness().proxy())
+    if (const auto proxy = session.context().politeness().proxy())
         ui.say("every request goes through the proxy " + proxy->shown());
 }
 
@@ -138,7 +134,7 @@ std::optional<bool> waits_on_login(const ParsedArguments& parsed, const CliEnvir
 // The run paused at a login page: the user logs in (the desktop program's login window keeps
 // its cookies in the same run directory) and presses Enter; the run then goes on with the
 // cookies of the file. The input's end, or Ctrl-C while waiting, stops the run instead.
-bool answer_login_pause(const CliEnvironment& env, CliUi& ui, shell::AppContext& app) {
+bool answer_login_pause(const CliEnvironment& env, CliUi& ui, app::AppContext& app) {
     ui.say(
         "log in or pass the verification (e.g. in the desktop program's login window, same "
         "run directory), then press Enter to go on; Ctrl-D or Ctrl-C stops and writes what "
@@ -188,23 +184,23 @@ int RunGenerateCommand(const CommandContext& context) {
         return usage_error(context.env.err, problem, self);
     }
 
-    CliSession session(context.home, context.env);
-    if (!session.start()) {
+    CliSession cli(context.home, context.env);
+    if (!cli.start()) {
         return kExitStartupFailed;
     }
-    CliUi& ui = session.ui();
+    CliUi& ui = cli.ui();
+    app::Session& session = cli.session();
     ui.take_login_pauses(*wait_on_login);
 
-    itemlist::ItemList list;
-    const auto imported = load_list_file(list_file, list, ui);
+    const auto imported = load_list_file(list_file, session, ui);
     if (!imported) {
         return kExitNotDone;
     }
+    itemlist::ItemList& list = session.list();
 
-    generation::RunRequest request{.only_ids = {},
-                                   .failure_report = generation::failure_report_file(list_file)};
+    generation::RunRequest request = session.run_request();
     if (parsed->has(kRetryFailedFlag)) {
-        const auto plan = generation::prepare_retry(request.failure_report, list);
+        const auto plan = session.prepare_retry(request);
         if (plan.outcome == generation::RetryOutcome::Unreadable) {
             ui.warn("cannot read " + request.failure_report.string() + ": " + plan.error);
             return kExitNotDone;
@@ -218,7 +214,6 @@ int RunGenerateCommand(const CommandContext& context) {
                (plan.restored == 0
                     ? std::string()
                     : "; " + counted(plan.restored, "row", "rows") + " put back into the list"));
-        request.only_ids = plan.ids;
     }
     // After a retry's plan: the rows it puts back count.
     if (list.empty()) {
@@ -226,7 +221,7 @@ int RunGenerateCommand(const CommandContext& context) {
         return kExitNotDone;
     }
 
-    generation::PackagePath path;
+    generation::PackagePath& path = session.path();
     if (const auto out = parsed->option(kOutOption)) {
         std::error_code ignored;
         const auto absolute = std::filesystem::absolute(*out, ignored);
@@ -239,16 +234,9 @@ int RunGenerateCommand(const CommandContext& context) {
         }
     }
 
-    shell::AppContext& app = session.app();
-    OptionsSnapshot options;
-    shell::load_options_snapshot(app.paths(), options);
-    apply_overrides(*overrides, options, app, ui);
-    std::error_code absolute_error;
-    auto absolute_list = std::filesystem::absolute(list_file, absolute_error);
-    shell::StandardRun standard(app, list, path, options,
-                                absolute_list.empty() ? list_file : absolute_list);
-    generation::GenerationRun& run = standard.run();
-    if (run.start(std::move(request)) != generation::StartOutcome::Started) {
+    apply_overrides(*overrides, session, ui);
+    generation::GenerationRun& run = session.run();
+    if (session.start_run(std::move(request)) != generation::StartOutcome::Started) {
         return kExitNotDone;
     }
     bool stop_asked = false;
@@ -259,7 +247,7 @@ int RunGenerateCommand(const CommandContext& context) {
             run.stop(StopAnswer::Yes);
         }
         if (!stop_asked && ui.take_pending_login_pause()) {
-            if (answer_login_pause(context.env, ui, app)) {
+            if (answer_login_pause(context.env, ui, session.context())) {
                 run.resume();
             } else {
                 stop_asked = true;
@@ -268,7 +256,7 @@ int RunGenerateCommand(const CommandContext& context) {
         }
     }
     const bool list_written = write_list_file_back(list, list_file, *imported, ui);
-    app.cookies().flush();
+    session.context().cookies().flush();
     ui.say(summary(run, list.size(), list_file, list_written));
     return run.outcome() == generation::RunOutcome::Written ? kExitDone : kExitNotDone;
 }

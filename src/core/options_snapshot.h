@@ -20,12 +20,12 @@ enum class LinkHandling {
 
 /// The state of every collection option as the settings page shows it. Workers read these at
 /// the moment they use them, so a change counts for the next item even before it is saved.
-/// The window's names for these controls live in core/shell/option_form_names.h only.
+/// The window's names for these controls live in core/settings/option_form_names.h only.
 struct OptionControls {
     /// Download the pictures of item descriptions (a run follows the saved Settings copy).
     bool download_description_pictures = false;
     /// What happens to a description picture that fails to download, as the text of the chosen
-    /// item of its list (one of shell::kFailureHandlingItems); empty when none is chosen.
+    /// item of its list (one of settings::kFailureHandlingItems); empty when none is chosen.
     std::string picture_failure_handling;
     LinkHandling link_handling = LinkHandling::None;  ///< what happens to description links
     std::string link_replacement;                     ///< the address that replaces every link

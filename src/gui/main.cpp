@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/platform/run_paths.h"
 #include "gui/artwork/artwork.h"
+#include "gui/base/background_job.h"
 #include "gui/base/gui_app.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/main_window/main_window.h"
@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     tovrel::gui::apply_demo_hooks(window);
     const int code = QApplication::exec();
-    // A cookie save of the login window may still be running; then the login cookies are kept
-    // for the next start.
-    QThreadPool::globalInstance()->waitForDone();
-    app.app.cookies().flush();
+    // A cookie save of the login window may still be running; the last save follows it, so the
+    // login cookies are kept for the next start.
+    tovrel::gui::run_in_background(
+        nullptr, [&app] { app.app.cookies().flush(); }, [] {});
+    tovrel::gui::wait_for_background_work();
     return code;
 }

@@ -96,7 +96,6 @@ void check_utf8_side(std::string_view utf8) {
 void check_gbk_side(std::string_view bytes) {
     const std::string utf8 = text::GbkToUtf8(bytes);
     check(fuzz::valid_utf8(utf8), "decoding GBK gives valid UTF-8");
-    check(fuzz::valid_utf8(text::big5_to_utf8(bytes)), "decoding Big5 gives valid UTF-8");
     if (plain_gbk(bytes)) {
         check(text::Utf8ToGbk(utf8) == bytes, "plain GBK comes back byte for byte");
     }

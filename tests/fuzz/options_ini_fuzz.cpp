@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/options_snapshot.h"
-#include "core/shell/ini_file.h"
-#include "core/shell/settings.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 #include "core/text/codepage.h"
 #include "core/text/markers.h"
 #include "core/ui.h"
@@ -49,16 +49,16 @@ std::string_view trim_blanks(std::string_view text) {
 void check_set_and_find(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view other_section, std::string_view other_key,
                         std::string_view value) {
-    const std::optional<std::string> before = shell::find_ini_value(file, section, key);
+    const std::optional<std::string> before = settings::find_ini_value(file, section, key);
     check(!before || fuzz::valid_utf8(*before), "a value reads as valid UTF-8");
 
-    const std::optional<std::string> written = shell::set_ini_value(file, section, key, value);
+    const std::optional<std::string> written = settings::set_ini_value(file, section, key, value);
     const bool line_break = value.find_first_of("\r\n") != std::string_view::npos;
     check(written.has_value() == !line_break, "only a line break refuses a value");
     if (!written) {
         return;
     }
-    const std::optional<std::string> after = shell::find_ini_value(*written, section, key);
+    const std::optional<std::string> after = settings::find_ini_value(*written, section, key);
     check(after.has_value(), "a value set can be found");
     if (value.size() < 4096) {
         const std::string gbk = text::Utf8ToGbk(value);
@@ -66,12 +66,12 @@ void check_set_and_find(std::string_view file, std::string_view section, std::st
     }
     if (text::ascii_lower(section) != text::ascii_lower(other_section) ||
         text::ascii_lower(key) != text::ascii_lower(other_key)) {
-        check(shell::find_ini_value(*written, other_section, other_key) ==
-                  shell::find_ini_value(file, other_section, other_key),
+        check(settings::find_ini_value(*written, other_section, other_key) ==
+                  settings::find_ini_value(file, other_section, other_key),
               "setting one key leaves another as it was");
     }
     // Setting the value it already has again changes no byte.
-    const std::optional<std::string> again = shell::set_ini_value(*written, section, key, value);
+    const std::optional<std::string> again = settings::set_ini_value(*written, section, key, value);
     check(again == written, "setting the same value twice writes the same text");
 }
 
@@ -83,7 +83,7 @@ struct Loaded {
 
 Loaded load(const std::filesystem::path& ini) {
     Loaded loaded;
-    shell::load_settings(ini, loaded.controls, loaded.values);
+    settings::load_settings(ini, loaded.controls, loaded.values);
     return loaded;
 }
 
@@ -96,9 +96,9 @@ void check_settings(std::string_view file) {
     NullUi ui;
     Loaded first = load(ini);
     check(fuzz::valid_utf8(first.controls.link_replacement), "a loaded address is valid UTF-8");
-    shell::save_settings(ini, first.controls, first.values, ui);
+    settings::save_settings(ini, first.controls, first.values, ui);
     Loaded second = load(ini);
-    shell::save_settings(ini, second.controls, second.values, ui);
+    settings::save_settings(ini, second.controls, second.values, ui);
     const Loaded third = load(ini);
     check(third == second, "settings saved once load the same after another save");
 }

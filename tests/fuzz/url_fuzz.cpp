@@ -1,6 +1,6 @@
-// The address helpers over any text: hosts are lower case and hold no path, paths start with a
-// slash, ports are never negative; an address put together from a host, a port and a path
-// splits back into them in every one of the three ways.
+// The address reading over any text: hosts are lower case and hold no path or port, paths start
+// with a slash, ports are never negative; an address put together from a host, a port and a
+// path reads back into them under every rule.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,28 +19,28 @@ bool has_upper(std::string_view text) {
     return text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos;
 }
 
+constexpr web::HostStart kRules[] = {web::HostStart::AfterLeadingScheme,
+                                     web::HostStart::AfterFirstHttp,
+                                     web::HostStart::AfterFirstScheme};
+
 void check_any(std::string_view address) {
-    for (const bool keep_port : {false, true}) {
-        const std::string b = web::UrlHostB(address, keep_port);
-        const std::string c = web::UrlHostC(address, keep_port, false);
-        const std::string domain = web::UrlHostC(address, keep_port, true);
-        for (const std::string* host : {&b, &c, &domain}) {
-            check(!has_upper(*host) && host->find('/') == std::string::npos,
-                  "a host is lower case and holds no slash");
-            check(keep_port || host->find(':') == std::string::npos, "a cut port is gone");
-        }
-        check(c.ends_with(domain), "a domain is the end of its host");
-    }
-    const std::string a = web::UrlHostA(address);
-    check(!has_upper(a) && a.find_first_of("/:") == std::string::npos,
-          "host A is lower case without path or port");
-    check(web::UrlDomain(address) == web::UrlHostC(address, false, true),
-          "UrlDomain is host C cut to the domain");
-    for (const std::string& path : {web::UrlPathA(address), web::UrlPathB(address)}) {
-        check(path == "/" || (path.starts_with('/') && address.ends_with(path)),
+    for (const web::HostStart rule : kRules) {
+        const web::Url url = web::parse_url(address, rule);
+        check(!has_upper(url.authority) && url.authority.find('/') == std::string::npos,
+              "an authority is lower case and holds no slash");
+        check(url.host.find_first_of("/:") == std::string::npos &&
+                  url.authority.starts_with(url.host),
+              "a host is the authority without its port");
+        check(url.path == "/" || (url.path.starts_with('/') && address.ends_with(url.path)),
               "a path is the end of the address from a slash on");
+        check(url.port >= 0, "a port is not negative");
+        const std::string domain = web::registrable_domain(url.host);
+        check(url.host.ends_with(domain), "a domain is the end of its host");
     }
-    check(web::UrlPortA(address) >= 0 && web::UrlPortB(address) >= 0, "a port is not negative");
+    check(
+        web::UrlDomain(address) ==
+            web::registrable_domain(web::parse_url(address, web::HostStart::AfterFirstScheme).host),
+        "UrlDomain is the domain of the host after the first scheme");
 }
 
 void check_built(std::string_view host_bytes, std::string_view port_bytes, std::string_view rest) {
@@ -60,13 +60,12 @@ void check_built(std::string_view host_bytes, std::string_view port_bytes, std::
     }
     const std::string path = "/" + std::string(rest);
     const std::string address = "http://" + host + ":" + std::to_string(port) + path;
-    check(web::UrlHostA(address) == host, "host A of a built address");
-    check(web::UrlHostB(address) == host, "host B of a built address");
-    check(web::UrlHostC(address) == host, "host C of a built address");
-    check(web::UrlPortA(address) == port && web::UrlPortB(address) == port,
-          "port of a built address");
-    check(web::UrlPathA(address) == path && web::UrlPathB(address) == path,
-          "path of a built address");
+    for (const web::HostStart rule : kRules) {
+        const web::Url url = web::parse_url(address, rule);
+        check(url.host == host, "host of a built address");
+        check(url.port == port, "port of a built address");
+        check(url.path == path, "path of a built address");
+    }
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(script.files_asked.back().filter, text(u"宝贝列表文件(*.txt)"));
         QVERIFY(script.files_asked.back().save);
         // The failure report of the list's runs lies beside the list file last used.
-        QVERIFY(m_sim->app->list_file == std::filesystem::path(file.toStdString()));
-        m_sim->app->list_file.clear();
+        QVERIFY(m_sim->app->session.list_file() == std::filesystem::path(file.toStdString()));
+        m_sim->app->session.forget_list_file();
         const std::string bytes = tovrel::test::read_file(file.toStdString());
         QCOMPARE(tovrel::text::GbkToUtf8(bytes),
                  std::string("连衣裙 夏季||521||99.00||http://item.example/?id=1\r\n"
@@ -100,7 +100,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(script.saw(text(u"温馨提示："), text(u"已经成功导入宝贝列表！")),
                                  kWaitMs);
         QVERIFY(!script.files_asked.back().save);
-        QVERIFY(m_sim->app->list_file == std::filesystem::path(file.toStdString()));
+        QVERIFY(m_sim->app->session.list_file() == std::filesystem::path(file.toStdString()));
         QCOMPARE(m_sim->app->list.rows(), rows);
         QCOMPARE(model()->rowCount(), 3);
         QCOMPARE(count(), QStringLiteral("3"));

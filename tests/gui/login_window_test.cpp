@@ -6,7 +6,8 @@
 
 #include "core/platform/run_paths.h"
 #include "core/web/cookie_helpers.h"
-#include "core/web/request_object.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "gui/login/login_entry.h"
 #include "gui/login/login_window.h"
 #include "marketsim/endpoints_file.h"
@@ -119,8 +120,9 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(login_cookie(store), QStringLiteral("sim_buyer"), kWaitMs);
 
             const std::string listing = shop.shop("p3") + shop.host("p3") + "/search.htm?pageNum=1";
-            const std::string page =
-                web::ShopPageFetch(web::WebContext{store, shop.sim.endpoints, shop.ui}, listing);
+            const std::string page = web::fetch(web::WebContext{store, shop.sim.endpoints},
+                                                web::ShopPageFetchRequest(listing))
+                                         .body;
             QVERIFY(!page.empty());
             QVERIFY(last_cookie_sent_to(shop, "/search.htm").contains("tracknick=sim_buyer"));
 

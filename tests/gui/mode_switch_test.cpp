@@ -9,7 +9,7 @@
 #include "gui/main_window/mode_strip.h"
 #include "harness/window_on_sim.h"
 
-using tovrel::shell::CollectMode;
+using tovrel::itemlist::CollectMode;
 using tovrel::test::text;
 using tovrel::test::WindowOnSim;
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/generation/pictures/import_folder.h"
 #include "core/options_snapshot.h"
-#include "core/shell/ini_file.h"
-#include "core/shell/settings.h"
+#include "core/settings/import_folder_setting.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 #include "core/text/codepage.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/main_window/settings_page.h"
@@ -60,8 +60,8 @@ QStringList shown(QWidget& page) {
 
 std::string ini_value(const TempHome& home, const char* key) {
     const char* section = std::string_view(key) == "type" ? "SAVE" : "DL_PIC";
-    return tovrel::shell::read_ini_value(tovrel::shell::settings_path(home.path()), section, key,
-                                         "(none)");
+    return tovrel::settings::read_ini_value(tovrel::settings::settings_path(home.path()), section,
+                                            key, "(none)");
 }
 
 void write_settings(const TempHome& home, const QByteArray& utf8) {
@@ -89,7 +89,7 @@ private slots:
     void captionsAndOrderOfThePage() {
         TempHome home;
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
+        SettingsPage page(options, tovrel::settings::settings_path(home.path()));
         QCOMPARE(page.objectName(), QString("宝贝采集设置"));
         QCOMPARE(control<QCheckBox>(page, "选择框6")->text(), QString("下载描述图片("));
         auto* combo = control<QComboBox>(page, "组合框1");
@@ -123,7 +123,7 @@ private slots:
         QTest::addColumn<int>("handling");
         QTest::addColumn<int>("version");
         QTest::newRow("the default file") << QByteArray::fromStdString(tovrel::text::GbkToUtf8(
-                                                 tovrel::shell::default_settings_file()))
+                                                 tovrel::settings::default_settings_file()))
                                           << QStringList{"单选框2", "单选框5", "选择框6",
                                                          "组合框1=重新下载 仍失败删除", "编辑框4="}
                                           << 1 << 3 << 5;
@@ -152,7 +152,7 @@ private slots:
         TempHome home;
         write_settings(home, file);
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
+        SettingsPage page(options, tovrel::settings::settings_path(home.path()));
         page.load();
         QCOMPARE(shown(page), expected);
         QVERIFY(options.get() == page.controls());
@@ -173,9 +173,9 @@ private slots:
     void eachChangeReachesTheSnapshot() {
         QFETCH(QString, name);
         TempHome home;
-        tovrel::shell::ensure_settings_file(home.path());
+        tovrel::settings::ensure_settings_file(home.path());
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
+        SettingsPage page(options, tovrel::settings::settings_path(home.path()));
         page.load();
         const OptionControls before = options.get();
         const Settings settings = options.settings();
@@ -252,11 +252,11 @@ private slots:
         QFETCH(int, version);
         TempHome home;
         if (loaded)
-            tovrel::shell::ensure_settings_file(home.path());
+            tovrel::settings::ensure_settings_file(home.path());
         else
             write_settings(home, {});
         OptionsSnapshot options;
-        SettingsPage page(options, tovrel::shell::settings_path(home.path()));
+        SettingsPage page(options, tovrel::settings::settings_path(home.path()));
         if (loaded)
             page.load();
         for (const QString& name : clicks)
@@ -282,8 +282,8 @@ private slots:
     // on "保存配置" and copied into the Settings values only then.
     void importFolderSpacingAndProxy() {
         TempHome home;
-        tovrel::shell::ensure_settings_file(home.path());
-        const auto ini = tovrel::shell::settings_path(home.path());
+        tovrel::settings::ensure_settings_file(home.path());
+        const auto ini = tovrel::settings::settings_path(home.path());
         OptionsSnapshot options;
         SettingsPage page(options, ini);
         page.load();
@@ -309,7 +309,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(m_messages,
                  QStringList{"信息： " +
-                             QString::fromUtf8(tovrel::generation::kBadImportFolderText.data())});
+                             QString::fromUtf8(tovrel::settings::kBadImportFolderText.data())});
         QCOMPARE(ini_value(home, "import_folder"), std::string("(none)"));
 
         m_messages.clear();
@@ -333,8 +333,8 @@ private slots:
     // What one page saves, a page opened later shows again.
     void savedControlsComeBackOnTheNextStart() {
         TempHome home;
-        tovrel::shell::ensure_settings_file(home.path());
-        const auto ini = tovrel::shell::settings_path(home.path());
+        tovrel::settings::ensure_settings_file(home.path());
+        const auto ini = tovrel::settings::settings_path(home.path());
         OptionsSnapshot first_options;
         SettingsPage first(first_options, ini);
         first.load();

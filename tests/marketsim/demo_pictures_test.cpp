@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/colour_catalog.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/picture_bytes.h"
@@ -141,7 +142,9 @@ TEST(DemoPictures, ThePictureServersAnswerWithThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string body =
-            web::HttpFetch(sim.context(), sim.http(picture_path(kGoodPicture, c.name)));
+            web::fetch(sim.context(),
+                       web::HttpFetchRequest(sim.http(picture_path(kGoodPicture, c.name))))
+                .body;
         EXPECT_EQ(body, c.bytes);
     }
 }

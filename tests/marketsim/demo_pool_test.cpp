@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/update_notice.h"
 #include "core/generation/item/item_source.h"
-#include "core/shell/credential_pool.h"
-#include "core/shell/update_notice.h"
+#include "core/web/credential_pool.h"
 #include "support/web_sim.h"
 
 namespace tovrel::marketsim {
@@ -29,7 +29,7 @@ TEST(DemoPool, HoldsOnlyKeysWhoseSourcesServePages) {
         test::WebSim sim;
         ASSERT_TRUE(sim.started());
         add_pool_routes(sim.server, c.entries);
-        const auto pool = shell::load_credential_pool(sim.context(), sim.endpoints);
+        const auto pool = web::load_credential_pool(sim.context(), sim.endpoints);
         ASSERT_TRUE(pool.has_value());
         std::set<generation::ItemSourceKind> kinds;
         for (const auto& entry : pool->entries())
@@ -37,7 +37,7 @@ TEST(DemoPool, HoldsOnlyKeysWhoseSourcesServePages) {
         EXPECT_TRUE(kinds.contains(generation::ItemSourceKind::ItemGetService));
         EXPECT_TRUE(kinds.contains(generation::ItemSourceKind::EncipheredAddress));
         EXPECT_EQ(kinds.contains(generation::ItemSourceKind::OpenPlatform), c.open_platform);
-        EXPECT_FALSE(shell::update_available(*pool)) << "the pool carries the current version";
+        EXPECT_FALSE(app::update_available(*pool)) << "the pool carries the current version";
     }
 }
 

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/zip_extract.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/archive_bytes.h"
 #include "support/temp_home.h"
 #include "support/web_sim.h"
@@ -37,10 +38,9 @@ TEST(FaultRoutes, EachFaultAnswersAsItSays) {
         sim.server.on_get(std::string(kPath),
                           [](const Request&, Response& res) { res.set_text(kAnswer); });
         add_fault(sim.server, "GET", kPath, c.fault);
-        std::string headers;
-        web::HttpFetchOptions options;
-        options.reply_headers = &headers;
-        const std::string body = web::HttpFetch(sim.context(), sim.http(kPath), options);
+        const web::Reply reply = web::fetch(sim.context(), web::HttpFetchRequest(sim.http(kPath)));
+        const std::string& headers = reply.headers;
+        const std::string& body = reply.body;
         EXPECT_EQ(!headers.empty(), c.replied);
         if (c.replied) {
             EXPECT_NE(headers.find(" " + std::to_string(c.status) + " "), std::string::npos);

@@ -11,7 +11,7 @@ ShopSim::ShopSim() {
 }
 
 itemlist::ListingContext ShopSim::context() {
-    return {web::WebContext{sim.cookies, sim.endpoints, ui, nullptr}, list, state};
+    return {web::WebContext{sim.cookies, sim.endpoints, nullptr}, ui, list, state};
 }
 
 std::string ShopSim::shop(std::string_view label) const {

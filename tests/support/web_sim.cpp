@@ -17,7 +17,7 @@ WebSim::~WebSim() {
 }
 
 web::WebContext WebSim::context(bool with_cancel) {
-    return web::WebContext{cookies, endpoints, ui, with_cancel ? &cancel : nullptr};
+    return web::WebContext{cookies, endpoints, with_cancel ? &cancel : nullptr};
 }
 
 std::string WebSim::http(std::string_view path) const {

@@ -26,7 +26,7 @@ public:
     /// True when the simulator runs and the endpoints were loaded without a message.
     bool started() const { return m_started; }
 
-    /// A context over this object's store, endpoints, ui and (when with_cancel) token.
+    /// A context over this object's store, endpoints and (when with_cancel) token.
     web::WebContext context(bool with_cancel = false);
 
     /// "http://127.0.0.1:<port>" + path.

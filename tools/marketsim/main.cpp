@@ -27,6 +27,7 @@
 #include "marketsim/category_routes.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/description_routes.h"
+#include "marketsim/gateway_routes.h"
 #include "marketsim/item_media.h"
 #include "marketsim/item_routes.h"
 #include "marketsim/login_routes.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     tovrel::marketsim::add_item_media_routes(server, generation);
     tovrel::marketsim::add_description_routes(server);
     tovrel::marketsim::add_picture_routes(server);
+    tovrel::marketsim::add_gateway_routes(server);
     if (block_page) {
         auto block = std::make_shared<tovrel::marketsim::BlockSwitch>();
         block->block_until_login(*block_page);

@@ -39,7 +39,7 @@ std::string item_page_address(const ListingContext& ctx, std::string_view typed)
 }
 
 AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view typed) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     std::string address = item_page_address(ctx, typed);
     const std::string page =
         address.empty() ? std::string() : fetch_shop_page_text(ctx.web, address);
@@ -61,24 +61,24 @@ std::optional<PageRange> pages_to_read(const ListingContext& ctx, int pages,
     if (chosen) {
         const PageRangeVerdict verdict = check_page_range(*chosen, pages);
         if (verdict != PageRangeVerdict::Accepted) {
-            ctx.web.ui.show_message(kPageRangeCaption, page_range_message(verdict));
+            ctx.ui.show_message(kPageRangeCaption, page_range_message(verdict));
             return std::nullopt;
         }
         return chosen;
     }
     if (pages <= kPageLimit)
         return PageRange{1, pages};
-    const auto range = ctx.web.ui.ask_page_range(pages);
+    const auto range = ctx.ui.ask_page_range(pages);
     if (!range || check_page_range(*range, pages) != PageRangeVerdict::Accepted)
         return std::nullopt;
     return range;
 }
 
 // The counts of the first page, the page total, the page-range question and the reading.
-AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome read_listing(const ListingContext& ctx, itemlist::CollectMode mode,
                              std::string_view page, ItemListLog no_items,
                              const std::optional<PageRange>& chosen) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     log.write(ItemListLog::ItemCount, {item_count_text(page)});
     const std::string total = page_total_text(page);
     const int pages = page_number_value(total);
@@ -101,7 +101,7 @@ AnalysisOutcome read_listing(const ListingContext& ctx, shell::CollectMode mode,
 
 AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address,
                              const std::optional<PageRange>& chosen) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
     state.SearchHost = shop_host_of(address);
@@ -117,12 +117,12 @@ AnalysisOutcome analyse_shop(const ListingContext& ctx, std::string_view address
         log.write(ItemListLog::WrongShopAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::Shop, page, ItemListLog::ShopEmpty, chosen);
+    return read_listing(ctx, itemlist::CollectMode::Shop, page, ItemListLog::ShopEmpty, chosen);
 }
 
 AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view address,
                                  const std::optional<PageRange>& chosen) {
-    const ActivityLog log(ctx.web.ui);
+    const ActivityLog log(ctx.ui);
     log.write(ItemListLog::Analysing);
     ListingState& state = ctx.state;
     state.SearchHost = shop_host_of(address);
@@ -134,22 +134,22 @@ AnalysisOutcome analyse_category(const ListingContext& ctx, std::string_view add
         return AnalysisOutcome::WrongAddress;
     }
     const std::string page =
-        fetch_shop_page_text(ctx.web, listing_page_address(shell::CollectMode::List, state, 1));
+        fetch_shop_page_text(ctx.web, listing_page_address(itemlist::CollectMode::List, state, 1));
     if (page.empty()) {
         log.write(ItemListLog::WrongCategoryAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    return read_listing(ctx, shell::CollectMode::List, page, ItemListLog::CategoryEmpty, chosen);
+    return read_listing(ctx, itemlist::CollectMode::List, page, ItemListLog::CategoryEmpty, chosen);
 }
 
-AnalysisOutcome analyse(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome analyse(const ListingContext& ctx, itemlist::CollectMode mode,
                         std::string_view address, const std::optional<PageRange>& chosen) {
     switch (mode) {
-        case shell::CollectMode::Item:
+        case itemlist::CollectMode::Item:
             return analyse_item(ctx, address);
-        case shell::CollectMode::Shop:
+        case itemlist::CollectMode::Shop:
             return analyse_shop(ctx, address, chosen);
-        case shell::CollectMode::List:
+        case itemlist::CollectMode::List:
             return analyse_category(ctx, address, chosen);
     }
     return AnalysisOutcome::Blank;
@@ -157,7 +157,7 @@ AnalysisOutcome analyse(const ListingContext& ctx, shell::CollectMode mode,
 
 }  // namespace
 
-AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome AnalyseAddress(const ListingContext& ctx, itemlist::CollectMode mode,
                                std::string_view address,
                                const std::optional<PageRange>& chosen_pages) {
     if (text::trim(address).empty())
@@ -167,8 +167,7 @@ AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mod
     ctx.state.skipped_duplicates = 0;
     const AnalysisOutcome outcome = analyse(ctx, mode, address, chosen_pages);
     if (ctx.state.skipped_duplicates > 0)
-        ActivityLog(ctx.web.ui)
-            .write(ItemListLog::DuplicatesSkipped, {ctx.state.skipped_duplicates});
+        ActivityLog(ctx.ui).write(ItemListLog::DuplicatesSkipped, {ctx.state.skipped_duplicates});
     return outcome;
 }
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/itemlist/collect_mode.h"
 #include "core/itemlist/listing_state.h"
-#include "core/shell/collect_mode.h"
 #include "core/ui.h"
 
 namespace tovrel::itemlist {
@@ -32,7 +32,7 @@ enum class AnalysisOutcome {
 /// item), shared text with a link inside and a bare item id; these are added under the list's
 /// own item address. With ctx.skip_listed_ids, items whose id is listed already are left out and
 /// their number is logged once at the end.
-AnalysisOutcome AnalyseAddress(const ListingContext& ctx, shell::CollectMode mode,
+AnalysisOutcome AnalyseAddress(const ListingContext& ctx, itemlist::CollectMode mode,
                                std::string_view address,
                                const std::optional<PageRange>& chosen_pages = std::nullopt);
 

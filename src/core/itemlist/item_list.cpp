@@ -1,18 +1,24 @@
 #include "core/itemlist/item_list.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "core/text/markers.h"
 
 namespace tovrel::itemlist {
 
+// Called with the lock held.
+ItemList::Entry ItemList::entry(ItemRow row) {
+    return Entry{std::move(row), m_next_key++};
+}
+
 void ItemList::add(ItemRow row) {
     {
         std::lock_guard lock(m_mutex);
-        m_entries.push_back({std::move(row), false});
+        m_entries.push_back(entry(std::move(row)));
     }
-    notify(ItemListChange::Rows);
+    notify();
 }
 
 bool ItemList::add_unless_listed(ItemRow row) {
@@ -24,23 +30,22 @@ bool ItemList::add_unless_listed(ItemRow row) {
         });
         if (listed)
             return false;
-        m_entries.push_back({std::move(row), false});
+        m_entries.push_back(entry(std::move(row)));
     }
-    notify(ItemListChange::Rows);
+    notify();
     return true;
 }
 
 void ItemList::replace_all(std::vector<ItemRow> rows) {
-    std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    for (ItemRow& row : rows) {
-        entries.push_back({std::move(row), false});
-    }
     {
         std::lock_guard lock(m_mutex);
-        m_entries.swap(entries);
+        m_entries.clear();
+        m_entries.reserve(rows.size());
+        for (ItemRow& row : rows) {
+            m_entries.push_back(entry(std::move(row)));
+        }
     }
-    notify(ItemListChange::Rows);
+    notify();
 }
 
 void ItemList::clear() {
@@ -48,17 +53,7 @@ void ItemList::clear() {
         std::lock_guard lock(m_mutex);
         m_entries.clear();
     }
-    notify(ItemListChange::Rows);
-}
-
-std::size_t ItemList::delete_selected() {
-    std::size_t removed = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        removed = std::erase_if(m_entries, [](const Entry& entry) { return entry.selected; });
-    }
-    notify(ItemListChange::Rows);
-    return removed;
+    notify();
 }
 
 std::size_t ItemList::remove_rows(const std::vector<std::size_t>& indexes) {
@@ -80,7 +75,7 @@ std::size_t ItemList::remove_rows(const std::vector<std::size_t>& indexes) {
         m_entries = std::move(kept);
     }
     if (removed > 0) {
-        notify(ItemListChange::Rows);
+        notify();
     }
     return removed;
 }
@@ -92,7 +87,7 @@ std::size_t ItemList::remove_empty_ids() {
         removed = std::erase_if(m_entries, [](const Entry& entry) { return entry.row.id.empty(); });
     }
     if (removed > 0) {
-        notify(ItemListChange::Rows);
+        notify();
     }
     return removed;
 }
@@ -120,49 +115,28 @@ std::vector<ItemRow> ItemList::rows() const {
     return copy;
 }
 
-bool ItemList::set_selected(std::size_t index, bool selected) {
+std::vector<FrozenRow> ItemList::freeze() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<FrozenRow> frozen;
+    frozen.reserve(m_entries.size());
+    for (const Entry& entry : m_entries) {
+        frozen.push_back({entry.row, entry.key});
+    }
+    return frozen;
+}
+
+std::size_t ItemList::remove_frozen(const std::vector<std::uint64_t>& keys) {
+    const std::set<std::uint64_t> doomed(keys.begin(), keys.end());
+    std::size_t removed = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (index >= m_entries.size()) {
-            return false;
-        }
-        if (m_entries[index].selected == selected) {
-            return true;
-        }
-        m_entries[index].selected = selected;
+        removed = std::erase_if(
+            m_entries, [&doomed](const Entry& entry) { return doomed.contains(entry.key); });
     }
-    notify(ItemListChange::Selection);
-    return true;
-}
-
-void ItemList::clear_selection() {
-    bool changed = false;
-    {
-        std::lock_guard lock(m_mutex);
-        for (Entry& entry : m_entries) {
-            changed = changed || entry.selected;
-            entry.selected = false;
-        }
+    if (removed > 0) {
+        notify();
     }
-    if (changed) {
-        notify(ItemListChange::Selection);
-    }
-}
-
-bool ItemList::is_selected(std::size_t index) const {
-    std::lock_guard lock(m_mutex);
-    return index < m_entries.size() && m_entries[index].selected;
-}
-
-std::vector<std::size_t> ItemList::selected() const {
-    std::lock_guard lock(m_mutex);
-    std::vector<std::size_t> indexes;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].selected) {
-            indexes.push_back(i);
-        }
-    }
-    return indexes;
+    return removed;
 }
 
 int ItemList::on_changed(Observer observer) {
@@ -177,7 +151,7 @@ void ItemList::remove_observer(int handle) {
     std::erase_if(m_observers, [handle](const auto& entry) { return entry.first == handle; });
 }
 
-void ItemList::notify(ItemListChange change) {
+void ItemList::notify() {
     std::vector<Observer> observers;
     {
         std::lock_guard lock(m_observers_mutex);
@@ -186,7 +160,7 @@ void ItemList::notify(ItemListChange change) {
         }
     }
     for (const Observer& observer : observers) {
-        observer(change);
+        observer();
     }
 }
 

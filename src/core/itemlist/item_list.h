@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -19,34 +20,33 @@ struct ItemRow {
     bool operator==(const ItemRow&) const = default;
 };
 
-/// What changed in the list, as told to the observers.
-enum class ItemListChange {
-    Rows,       ///< rows were added or removed (the count may have changed)
-    Selection,  ///< only selection marks changed
+/// A row as a run froze it at its start, with the key that names the same row later however
+/// the list has changed meanwhile.
+struct FrozenRow {
+    ItemRow row;
+    std::uint64_t key = 0;
 };
 
-/// The ItemList: rows in the order they were added, duplicates allowed, each with a selection
-/// mark. Row indexes count from 0. Safe to use from several threads; observers are called after
-/// the change, outside the lock, on the thread that made it.
+/// The ItemList: rows in the order they were added, duplicates allowed. Row indexes count from 0.
+/// Safe to use from several threads; observers are told of every change of the rows after it,
+/// outside the lock, on the thread that made it.
 class ItemList {
 public:
-    using Observer = std::function<void(ItemListChange)>;
+    using Observer = std::function<void()>;
 
     ItemList() = default;
     ItemList(const ItemList&) = delete;
     ItemList& operator=(const ItemList&) = delete;
 
-    /// Appends a row, not selected.
+    /// Appends a row.
     void add(ItemRow row);
-    /// Appends a row, not selected, unless a row with the same ID (blanks around it aside) is
+    /// Appends a row unless a row with the same ID (blanks around it aside) is
     /// in the list already. True when it was appended.
     bool add_unless_listed(ItemRow row);
-    /// Replaces every row with the given ones (none selected), as one change.
+    /// Replaces every row with the given ones, as one change.
     void replace_all(std::vector<ItemRow> rows);
     /// Removes every row.
     void clear();
-    /// Removes the selected rows ("删除"); the others keep their order. Returns how many went.
-    std::size_t delete_selected();
     /// Removes the rows at the given indexes (from 0, any order; indexes past the end and
     /// repeats are ignored); the others keep their order. Returns how many went.
     std::size_t remove_rows(const std::vector<std::size_t>& indexes);
@@ -62,14 +62,11 @@ public:
     /// A copy of every row, in order.
     std::vector<ItemRow> rows() const;
 
-    /// Sets or clears the selection mark of the row at index (from 0); false past the end.
-    bool set_selected(std::size_t index, bool selected = true);
-    /// Clears every selection mark.
-    void clear_selection();
-    /// Whether the row at index (from 0) is selected; false past the end.
-    bool is_selected(std::size_t index) const;
-    /// The indexes (from 0) of the selected rows, ascending.
-    std::vector<std::size_t> selected() const;
+    /// A copy of every row with its key, in order: what a run works on from its start.
+    std::vector<FrozenRow> freeze() const;
+    /// Removes the rows of these keys (rows already gone are skipped); the others keep their
+    /// order. Returns how many went.
+    std::size_t remove_frozen(const std::vector<std::uint64_t>& keys);
 
     /// Registers an observer of changes; returns a handle for remove_observer.
     int on_changed(Observer observer);
@@ -79,13 +76,15 @@ public:
 private:
     struct Entry {
         ItemRow row;
-        bool selected = false;
+        std::uint64_t key = 0;
     };
 
-    void notify(ItemListChange change);
+    Entry entry(ItemRow row);
+    void notify();
 
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
+    std::uint64_t m_next_key = 1;
 
     std::mutex m_observers_mutex;
     std::vector<std::pair<int, Observer>> m_observers;

@@ -17,8 +17,8 @@ bool cancelled(const ListingContext& ctx) {
 
 }  // namespace
 
-void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number) {
-    const ActivityLog log(ctx.web.ui);
+void ReadListingPages(const ListingContext& ctx, itemlist::CollectMode mode, int thread_number) {
+    const ActivityLog log(ctx.ui);
     ListingState& state = ctx.state;
     const std::string item_address = listed_item_address(ctx.web.endpoints, "");
     while (state.PageNext < state.PageCount && !cancelled(ctx)) {

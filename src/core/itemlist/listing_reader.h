@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/itemlist/collect_mode.h"
 #include "core/itemlist/listing_state.h"
-#include "core/shell/collect_mode.h"
 
 namespace tovrel::itemlist {
 
@@ -10,6 +10,6 @@ namespace tovrel::itemlist {
 /// reader's log lines with the given thread number. Runs on any thread; rows reach a window
 /// through the list's observers. A cancel of the context's token ends the reading after the
 /// page in hand, leaving PageNext at the last page read.
-void ReadListingPages(const ListingContext& ctx, shell::CollectMode mode, int thread_number);
+void ReadListingPages(const ListingContext& ctx, itemlist::CollectMode mode, int thread_number);
 
 }  // namespace tovrel::itemlist

@@ -17,9 +17,9 @@ std::string category_search(const ListingState& state, std::string_view key) {
 
 }  // namespace
 
-std::string listing_page_address(shell::CollectMode mode, const ListingState& state, int k) {
+std::string listing_page_address(itemlist::CollectMode mode, const ListingState& state, int k) {
     const std::string page = std::to_string(k);
-    if (mode != shell::CollectMode::List)
+    if (mode != itemlist::CollectMode::List)
         return shop_search(state) + "search=y&pageNum=" + page;
     switch (state.SearchKind) {
         case 1:

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include "core/itemlist/collect_mode.h"
 #include "core/itemlist/item_list.h"
-#include "core/shell/collect_mode.h"
+#include "core/ui.h"
 #include "core/web/web_context.h"
 
 namespace tovrel::itemlist {
@@ -23,7 +24,8 @@ struct ListingState {
 
 /// What address analysis and the listing reader work on.
 struct ListingContext {
-    web::WebContext web;  ///< requests and their cancel token, the front end (log, page range)
+    web::WebContext web;  ///< requests and their cancel token
+    Ui& ui;               ///< the front end: log lines, messages and the page-range question
     ItemList& list;
     ListingState& state;
     /// Leave out items whose id the list holds already. Off, the same item may be listed twice.
@@ -39,6 +41,6 @@ inline constexpr int kPageLimit = 35;
 
 /// The address of listing page k for the mode and the listing state; "" when the state
 /// describes no listing.
-std::string listing_page_address(shell::CollectMode mode, const ListingState& state, int k);
+std::string listing_page_address(itemlist::CollectMode mode, const ListingState& state, int k);
 
 }  // namespace tovrel::itemlist

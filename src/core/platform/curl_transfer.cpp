@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
+
+#include "core/platform/file_io.h"
 
 namespace tovrel::platform {
 namespace {
@@ -23,8 +22,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kIdleWait{1000};
 constexpr long kMaxRedirects = 30;
-
-std::string read_whole_file(const std::string& path);
 
 void init_curl_once() {
     static std::once_flag once;
@@ -72,7 +69,7 @@ const std::string& extra_ca_pem(const std::string& path) {
     std::lock_guard lock(mutex);
     auto it = loaded.find(path);
     if (it == loaded.end())
-        it = loaded.emplace(path, read_whole_file(path)).first;
+        it = loaded.emplace(path, read_file(path).value_or(std::string())).first;
     return it->second;  // map nodes never move
 }
 
@@ -174,15 +171,6 @@ CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
     ERR_clear_error();  // the end of the PEM text reads as an error
     BIO_free(bio);
     return CURLE_OK;
-}
-
-std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 bool request_is_clean(const TransferRequest& r) {

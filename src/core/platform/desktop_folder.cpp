@@ -1,9 +1,9 @@
 #include "core/platform/desktop_folder.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "core/platform/file_io.h"
 
 namespace tovrel::platform {
 namespace {
@@ -17,13 +17,6 @@ std::filesystem::path environment_path(const char* name) {
         return {};
     }
     return value;
-}
-
-std::string read_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 }  // namespace
@@ -73,7 +66,8 @@ std::filesystem::path desktop_folder() {
         config = home / ".config";
     }
     if (!config.empty()) {
-        auto desktop = desktop_from_user_dirs(read_text(config / "user-dirs.dirs"), home);
+        auto desktop = desktop_from_user_dirs(
+            read_file(config / "user-dirs.dirs").value_or(std::string()), home);
         if (!desktop.empty()) {
             return desktop;
         }

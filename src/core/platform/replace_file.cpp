@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/platform/file_io.h"
+
 namespace tovrel::platform {
 namespace {
 
@@ -15,20 +17,6 @@ void set_error(std::string* error, std::string_view what, const std::filesystem:
     if (error != nullptr) {
         *error = std::string(what) + " " + path.string() + ": " + std::strerror(code);
     }
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 bool replace(const std::filesystem::path& file, std::string_view bytes, std::string* error,

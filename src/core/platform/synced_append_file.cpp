@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/platform/file_io.h"
+
 namespace tovrel::platform {
 
 SyncedAppendFile::~SyncedAppendFile() {
@@ -39,17 +41,7 @@ bool SyncedAppendFile::append(std::string_view bytes) {
     if (m_fd < 0) {
         return false;
     }
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return ::fdatasync(m_fd) == 0;
+    return write_all(m_fd, bytes) && ::fdatasync(m_fd) == 0;
 }
 
 void SyncedAppendFile::close() {

@@ -4,10 +4,9 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 
 namespace tovrel::platform {
@@ -70,13 +69,6 @@ lxw_error fill_sheet(lxw_workbook* book, const TextSheet& sheet) {
     return LXW_NO_ERROR;
 }
 
-std::string read_bytes(const std::filesystem::path& file, bool* ok) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    *ok = in.good() || in.eof();
-    return bytes;
-}
-
 }  // namespace
 
 bool write_text_workbook(const std::filesystem::path& file, const TextSheet& sheet,
@@ -97,13 +89,12 @@ bool write_text_workbook(const std::filesystem::path& file, const TextSheet& she
         const lxw_error first = filled != LXW_NO_ERROR ? filled : closed;
         return fail(error, "cannot write " + file.string() + ": " + lxw_strerror(first));
     }
-    bool read_ok = false;
-    const std::string bytes = read_bytes(building, &read_ok);
+    const std::optional<std::string> bytes = read_file(building);
     std::filesystem::remove(building, ec);
-    if (!read_ok || bytes.empty()) {
+    if (!bytes || bytes->empty()) {
         return fail(error, "cannot read back the workbook built for " + file.string());
     }
-    return replace_file_contents(file, bytes, error);
+    return replace_file_contents(file, *bytes, error);
 }
 
 }  // namespace tovrel::platform

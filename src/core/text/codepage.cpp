@@ -39,11 +39,6 @@ iconv_t gb18030_decoder() {
     return d.get();
 }
 
-iconv_t big5_decoder() {
-    thread_local Descriptor d("UTF-8", "CP950");
-    return d.get();
-}
-
 bool is_lead(unsigned char b) {
     return b >= 0x81 && b <= 0xFE;
 }
@@ -105,12 +100,11 @@ private:
 /// How many bytes one U+FFFD replaces when the sequence at p[i] does not decode. A byte that
 /// could start a sequence takes a non-ASCII second byte with it; an ASCII byte after it is read
 /// again on its own, so a bad lead byte never swallows a quote or a bracket.
-std::size_t bad_sequence_length(const unsigned char* p, std::size_t n, std::size_t i,
-                                bool four_byte_forms) {
+std::size_t bad_sequence_length(const unsigned char* p, std::size_t n, std::size_t i) {
     if (!is_lead(p[i]) || i + 1 >= n)
         return 1;
     const unsigned char c = p[i + 1];
-    if (four_byte_forms && is_digit(c)) {
+    if (is_digit(c)) {
         // A four-byte sequence of the right shape that maps to nothing counts as one; a broken
         // shape gives back everything after its first byte.
         if (i + 3 < n && is_lead(p[i + 2]) && is_digit(p[i + 3]))
@@ -179,56 +173,7 @@ std::string GbkToUtf8(std::string_view gbk) {
             }
         }
         w.put(kReplacement, 3);
-        i += bad_sequence_length(p, n, i, true);
-    }
-    return w.take();
-}
-
-std::string big5_to_utf8(std::string_view big5) {
-    const std::size_t n = big5.size();
-    std::size_t i = utf8::ascii_prefix_length(big5);
-    if (i == n)
-        return std::string(big5);
-
-    const iconv_t cd = big5_decoder();
-    const auto* p = reinterpret_cast<const unsigned char*>(big5.data());
-    Writer w(n + n / 2);
-    w.append(big5.data(), i);
-    while (i < n) {
-        if (p[i] < 0x80) {
-            const std::size_t run = utf8::ascii_prefix_length(big5.substr(i));
-            w.append(big5.data() + i, run);
-            i += run;
-            continue;
-        }
-        // A run of double-byte characters goes to iconv in one call (a trail byte may be ASCII,
-        // so the run is measured in characters); iconv stops at a sequence it cannot read.
-        std::size_t j = i;
-        while (j < n && p[j] >= 0x80)
-            j += is_lead(p[j]) ? 2 : 1;
-        if (j > n)
-            j = n;
-        while (i < j) {
-            std::size_t done = 0;
-            if (cd != kNoDescriptor) {
-                w.reserve(4 * (j - i) + 8);  // more than any character needs
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                char* src = const_cast<char*>(big5.data() + i);
-                std::size_t src_left = j - i;
-                char* dst = w.cursor();
-                std::size_t dst_left = w.room();
-                iconv(cd, &src, &src_left, &dst, &dst_left);
-                w.advance(w.room() - dst_left);
-                done = (j - i) - src_left;
-            }
-            i += done;
-            if (i >= j)
-                break;
-            w.append(kReplacement, 3);
-            i += bad_sequence_length(p, n, i, false);
-        }
-        if (i < j)
-            i = j;
+        i += bad_sequence_length(p, n, i);
     }
     return w.take();
 }

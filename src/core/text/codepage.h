@@ -11,8 +11,8 @@ namespace tovrel::text {
 
 /// Decodes GBK bytes into UTF-8 (with the GB18030 decoder, so four-byte GB18030 sequences are
 /// read too). A byte sequence that does not decode becomes U+FFFD and decoding goes on; a lone
-/// 0x80 is the euro sign, as in code page 936. NUL bytes are kept. Unlike the byte arrays of
-/// the original, the result has no terminating zero byte: "a" gives "a".
+/// 0x80 is the euro sign, as in code page 936. NUL bytes are kept, and no terminating zero
+/// byte is added: the result holds exactly the decoded characters, "a" gives "a".
 std::string GbkToUtf8(std::string_view gbk);
 
 /// Encodes UTF-8 text as GBK bytes, stopping at the first NUL. The euro sign is 0x80 and the
@@ -23,9 +23,6 @@ std::string Utf8ToGbk(std::string_view utf8);
 /// Takes UTF-8 bytes from a service as program text: stops at the first NUL and turns invalid
 /// sequences into U+FFFD, so the result is always valid UTF-8.
 std::string sanitize_utf8(std::string_view bytes);
-
-/// Decodes Big5 (code page 950) bytes into UTF-8, the same way as GbkToUtf8.
-std::string big5_to_utf8(std::string_view big5);
 
 }  // namespace tovrel::text
 

@@ -3,11 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/rc4.h>
 
+#include "core/text/hex.h"
+
 namespace tovrel::text {
 namespace {
-
-constexpr char kLowerDigits[] = "0123456789abcdef";
-constexpr char kUpperDigits[] = "0123456789ABCDEF";
 
 std::string hex(std::string_view bytes, const char* digits) {
     std::string out;
@@ -37,7 +36,7 @@ std::string Md5Hex(std::string_view bytes) {
     unsigned int size = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1)
         return {};
-    return hex(std::string_view(reinterpret_cast<const char*>(digest), size), kLowerDigits);
+    return hex(std::string_view(reinterpret_cast<const char*>(digest), size), kHexLower);
 }
 
 std::string ShortMd5(std::string_view bytes) {
@@ -64,7 +63,7 @@ std::string rc4(std::string_view key, std::string_view data) {
 }
 
 std::string hex_upper(std::string_view bytes) {
-    return hex(bytes, kUpperDigits);
+    return hex(bytes, kHexUpper);
 }
 
 std::string hex_decode(std::string_view hex_text) {

@@ -22,7 +22,8 @@ std::string_view pair_name(std::string_view piece, bool* has_equals) {
 
 std::string StoredCookies(const CookieStore& store, std::string_view host_or_domain,
                           std::string_view name) {
-    const std::string all = store.cookies_for("http://" + UrlHostA(host_or_domain));
+    const std::string all = store.cookies_for(
+        "http://" + parse_url(host_or_domain, HostStart::AfterLeadingScheme).host);
     if (name.empty()) {
         return all;
     }
@@ -81,7 +82,7 @@ std::string MergeCookies(std::string& base, std::string_view added) {
 void StoreCookies(CookieStore& store, std::string_view domain, std::string_view cookies) {
     const std::string scheme =
         text::ascii_lower(domain.substr(0, 8)) == "https://" ? "https://" : "http://";
-    const std::string address = scheme + UrlHostA(domain);
+    const std::string address = scheme + parse_url(domain, HostStart::AfterLeadingScheme).host;
     for (std::string_view piece : text::split(cookies, kPairSeparator)) {
         const std::size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {

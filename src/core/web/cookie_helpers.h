@@ -10,8 +10,9 @@
 
 namespace tovrel::web {
 
-/// The cookie text that the store holds for "http://" + host (UrlHostA of the argument); with a
-/// name, only the value of the cookie of exactly that name ("" when there is none).
+/// The cookie text that the store holds for "http://" + the argument's host (read after a
+/// leading scheme); with a name, only the value of the cookie of exactly that name ("" when
+/// there is none).
 std::string StoredCookies(const CookieStore& store, std::string_view host_or_domain,
                           std::string_view name = "");
 

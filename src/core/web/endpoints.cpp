@@ -1,9 +1,8 @@
 #include "core/web/endpoints.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "core/platform/file_io.h"
 #include "core/platform/run_paths.h"
 #include "core/text/markers.h"
 
@@ -136,16 +135,15 @@ EndpointsLoad load_endpoints(const std::filesystem::path& home) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec)
         return out;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes;
-    if (std::filesystem::is_regular_file(file, ec) && in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!std::filesystem::is_regular_file(file, ec) || !in || in.bad()) {
+    std::optional<std::string> bytes;
+    if (std::filesystem::is_regular_file(file, ec))
+        bytes = platform::read_file(file);
+    if (!bytes) {
         out.message = "无法读取 " + file.string() + "，已改用内置的服务地址。";
         return out;
     }
     std::string why;
-    std::optional<Endpoints> parsed = parse_endpoints(bytes, &why);
+    std::optional<Endpoints> parsed = parse_endpoints(*bytes, &why);
     if (!parsed) {
         out.message = file.string() + " " + why + "，已改用内置的服务地址。";
         return out;

@@ -75,25 +75,4 @@ std::vector<std::string_view> block_lines(std::string_view block) {
     return lines;
 }
 
-std::string reply_cookie_pairs(std::string_view block) {
-    std::string out;
-    if (block.find("Set-Cookie:") == std::string_view::npos)
-        return out;
-    for (std::string_view line : block_lines(block)) {
-        if (line.find("Set-Cookie") == std::string_view::npos ||
-            text::TextBetweenOpen(line, "=", ";").empty())
-            continue;
-        if (!out.empty())
-            out += "; ";
-        out += text::trim(text::TextBetweenOpen(line, "Set-Cookie:", ";"));
-    }
-    return out;
-}
-
-std::string without_blanks(std::string_view text) {
-    std::string out(text);
-    std::erase(out, ' ');
-    return out;
-}
-
 }  // namespace tovrel::web

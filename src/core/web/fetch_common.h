@@ -8,8 +8,8 @@
 #include "core/web/cookie_store.h"
 #include "core/web/web_context.h"
 
-// Pieces the four request routines share: turning the cookie store into what a transfer's
-// cookie engine starts with and back, and splitting header texts.
+// Pieces of the request routine: the transfer every request starts from, turning the cookie
+// store into what a transfer's cookie engine starts with and back, and splitting header texts.
 
 namespace tovrel::web {
 
@@ -19,8 +19,8 @@ inline constexpr std::string_view kCrLf = "\r\n";
 /// A transfer that trusts the endpoints' extra authorities and stops on the context's token.
 platform::TransferRequest base_transfer(const WebContext& ctx);
 
-/// Performs the transfer the program's polite way: through its proxy (unless the request names
-/// one) and after the turn of the address's host. A cancel during the wait ends it as cancelled.
+/// Performs the transfer the program's polite way: through its proxy and after the turn of the
+/// address's host. A cancel during the wait ends it as cancelled.
 platform::TransferResult send_transfer(const WebContext& ctx, platform::TransferRequest& transfer);
 
 /// Lets the transfer carry the store's cookies the way a browser would, redirects included.
@@ -35,13 +35,5 @@ std::vector<std::string> header_text_lines(std::string_view text);
 
 /// The CR LF lines of a raw header block (the last one too when it has no line end).
 std::vector<std::string_view> block_lines(std::string_view block);
-
-/// The reply cookies of a raw header block as HttpFetch and HttpFetchCom hand them out: the
-/// name=value of each "Set-Cookie" line whose value is not empty and is followed by ";",
-/// joined by "; ".
-std::string reply_cookie_pairs(std::string_view block);
-
-/// Removes every blank (the threaded routines' proxy texts).
-std::string without_blanks(std::string_view text);
 
 }  // namespace tovrel::web

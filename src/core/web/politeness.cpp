@@ -26,12 +26,10 @@ std::optional<ProxyAddress> Politeness::proxy() const {
 }
 
 bool Politeness::prepare(platform::TransferRequest& transfer, CancelToken* cancel) {
-    if (transfer.proxy.empty()) {
-        if (const std::optional<ProxyAddress> proxy = this->proxy()) {
-            transfer.proxy = proxy->url();
-            transfer.proxy_user = proxy->user;
-            transfer.proxy_password = proxy->password;
-        }
+    if (const std::optional<ProxyAddress> proxy = this->proxy()) {
+        transfer.proxy = proxy->url();
+        transfer.proxy_user = proxy->user;
+        transfer.proxy_password = proxy->password;
     }
     return m_pacer.wait_turn(host_of_address(transfer.url), cancel, transfer.deadline);
 }

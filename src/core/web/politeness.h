@@ -31,8 +31,8 @@ public:
     void set_proxy(std::optional<ProxyAddress> proxy);
     std::optional<ProxyAddress> proxy() const;
 
-    /// Readies a transfer: the proxy goes in unless the request names one of its own, and the
-    /// call waits for the turn of the address's host. False when cancelled while waiting.
+    /// Readies a transfer: the proxy goes in, and the call waits for the turn of the address's
+    /// host. False when cancelled while waiting.
     bool prepare(platform::TransferRequest& transfer, CancelToken* cancel);
 
 private:

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "core/text/literal_replace.h"
 #include "core/text/markers.h"
 
 namespace tovrel::web {
@@ -11,55 +10,41 @@ namespace {
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kHttps = "https://";
 
-std::string_view before_first(std::string_view text, char c) {
-    return text.substr(0, text.find(c));
-}
-
-// Host text from start up to the next "/", port cut unless asked to keep it, lower-cased.
-std::string host_from(std::string_view address, std::size_t start, bool keep_port) {
-    std::string_view host = before_first(address.substr(start), '/');
-    if (!keep_port) {
-        host = before_first(host, ':');
-    }
-    return text::ascii_lower(host);
-}
-
-// The number after the first ":" of text; 80 when there is no ":". Leading digits only; a port
-// that does not fit in an int gives 0 like an unreadable one.
-int port_after_colon(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) {
-        return 80;
-    }
-    const std::string_view digits = text.substr(colon + 1);
-    int port = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    (void)ptr;
-    return ec == std::errc() && port >= 0 ? port : 0;
-}
-
-// Where the host part starts: after a leading "http://" or "https://" (any case), else 0. The
-// host is searched from there so that a host such as "t" or "s" is not found inside the scheme.
-std::size_t after_leading_scheme(std::string_view address) {
-    for (std::string_view scheme : {kHttps, kHttp}) {
-        if (text::find_ignore_case(address.substr(0, scheme.size()), scheme) == 0) {
-            return scheme.size();
-        }
+// Where the host starts under the rule, and whether the scheme found there is https.
+std::size_t host_start(std::string_view address, HostStart rule, bool& https) {
+    https = false;
+    switch (rule) {
+        case HostStart::AfterLeadingScheme:
+            if (address.starts_with(kHttp))
+                return kHttp.size();
+            if (address.starts_with(kHttps)) {
+                https = true;
+                return kHttps.size();
+            }
+            return 0;
+        case HostStart::AfterFirstHttp:
+            if (const std::size_t at = address.find(kHttp); at != std::string_view::npos)
+                return at + kHttp.size();
+            return 0;
+        case HostStart::AfterFirstScheme:
+            if (const std::size_t at = address.find(kHttp); at != std::string_view::npos)
+                return at + kHttp.size();
+            if (const std::size_t at = address.find(kHttps); at != std::string_view::npos) {
+                https = true;
+                return at + kHttps.size();
+            }
+            return 0;
     }
     return 0;
 }
 
-std::string path_after_host(std::string_view address, std::string_view host) {
-    const std::size_t start = after_leading_scheme(address);
-    std::size_t at = text::find_ignore_case(address, host, start);
-    if (at == std::string_view::npos) {
-        at = start;
-    }
-    const std::size_t slash = address.find('/', at);
-    if (slash == std::string_view::npos) {
-        return "/";
-    }
-    return std::string(address.substr(slash));
+// Leading digits after the ":" of an authority; a port that does not fit in an int gives 0
+// like an unreadable one.
+int written_port(std::string_view digits) {
+    int port = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    (void)ptr;
+    return ec == std::errc() && port >= 0 ? port : 0;
 }
 
 bool is_ipv4_literal(std::string_view host) {
@@ -76,62 +61,41 @@ bool is_ipv4_literal(std::string_view host) {
 
 }  // namespace
 
-std::string UrlHostA(std::string_view address) {
-    const std::string stripped =
-        text::replace_every(text::replace_every(address, kHttps, ""), kHttp, "");
-    return host_from(stripped, 0, false);
-}
-
-std::string UrlHostB(std::string_view address, bool keep_port) {
-    const std::size_t at = address.find(kHttp);
-    return host_from(address, at == std::string_view::npos ? 0 : at + kHttp.size(), keep_port);
-}
-
-std::string UrlHostC(std::string_view address, bool keep_port, bool domain) {
-    std::size_t start = 0;
-    if (const std::size_t at = address.find(kHttp); at != std::string_view::npos) {
-        start = at + kHttp.size();
-    } else if (const std::size_t ats = address.find(kHttps); ats != std::string_view::npos) {
-        start = ats + kHttps.size();
+Url parse_url(std::string_view address, HostStart rule) {
+    Url url;
+    const std::size_t start = host_start(address, rule, url.https);
+    const std::size_t slash = address.find('/', start);
+    const std::string_view authority = address.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    url.authority = text::ascii_lower(authority);
+    const std::size_t colon = authority.find(':');
+    url.host = url.authority.substr(0, colon);
+    if (colon == std::string_view::npos) {
+        url.port = url.https ? 443 : 80;
+    } else {
+        url.port = written_port(authority.substr(colon + 1));
     }
-    std::string host = host_from(address, start, keep_port);
+    url.path = slash == std::string_view::npos ? "/" : std::string(address.substr(slash));
+    return url;
+}
+
+std::string registrable_domain(std::string_view host) {
     // An address literal has no registrable domain: its last two numbers name nothing, and
     // cookies kept under them would never be sent back.
-    if (!domain || is_ipv4_literal(host)) {
-        return host;
+    if (is_ipv4_literal(host)) {
+        return std::string(host);
     }
     const std::size_t last_dot = host.rfind('.');
-    if (last_dot == std::string::npos || last_dot == 0) {
-        return host;
+    if (last_dot == std::string_view::npos || last_dot == 0) {
+        return std::string(host);
     }
     const std::size_t previous_dot = host.rfind('.', last_dot - 1);
-    return previous_dot == std::string::npos ? host : host.substr(previous_dot + 1);
+    return std::string(previous_dot == std::string_view::npos ? host
+                                                              : host.substr(previous_dot + 1));
 }
 
 std::string UrlDomain(std::string_view address) {
-    return UrlHostC(address, false, true);
-}
-
-std::string UrlPathA(std::string_view address) {
-    return path_after_host(address, UrlHostA(address));
-}
-
-std::string UrlPathB(std::string_view address) {
-    return path_after_host(address, UrlHostB(address));
-}
-
-int UrlPortA(std::string_view address) {
-    std::string_view part;
-    if (text::find_ignore_case(address.substr(0, kHttp.size()), kHttp) == 0) {
-        part = before_first(address.substr(kHttp.size()), '/');
-    } else {
-        part = before_first(address, '/');
-    }
-    return port_after_colon(part);
-}
-
-int UrlPortB(std::string_view address) {
-    return port_after_colon(UrlHostB(address, true));
+    return registrable_domain(parse_url(address, HostStart::AfterFirstScheme).host);
 }
 
 }  // namespace tovrel::web

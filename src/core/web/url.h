@@ -3,43 +3,41 @@
 #include <string>
 #include <string_view>
 
-// Splitting an address into host, path and port. The request routines each split addresses a
-// little differently, and callers depend on those differences, so each way has its own name:
-//   A — HttpFetchTimed, StoredCookies, StoreCookies
-//   B — HttpFetch
-//   C — ShopPageFetch (and UrlDomain)
-// Scheme prefixes are matched case-sensitively ("http://", "https://"), hosts come back in
-// lower case.
+// Reading an address into scheme, host, port and path. One reading serves every request; the
+// rule names where the host begins, because addresses typed by users and taken from pages do
+// not always start with their scheme, and each kind of request has its own expectation there.
+// Scheme prefixes are matched case-sensitively ("http://", "https://"); hosts come back in lower
+// case.
 
 namespace tovrel::web {
 
-/// Host of an address with every "https://" and "http://" removed, cut at the first "/" and then
-/// at the first ":", lower-cased.
-std::string UrlHostA(std::string_view address);
+/// Where the host of an address begins.
+enum class HostStart {
+    AfterLeadingScheme,  ///< after a leading "http://" or "https://", else at the start
+    AfterFirstHttp,      ///< after the first "http://" anywhere, else at the start; https is
+                         ///< not a scheme under this rule
+    AfterFirstScheme,    ///< after the first "http://", else the first "https://", else the start
+};
 
-/// Host after the first "http://" (or from the start) up to the next "/"; the ":port" is cut off
-/// unless keep_port is set; lower-cased.
-std::string UrlHostB(std::string_view address, bool keep_port = false);
+/// An address taken apart.
+struct Url {
+    bool https = false;     ///< the scheme that the rule found was "https://"
+    std::string authority;  ///< host[:port] up to the next "/", lower-cased
+    std::string host;       ///< the authority up to its first ":"
+    /// The number after the authority's ":" (leading digits, and only when they fit an int);
+    /// 0 when unreadable; 443 or 80 by the scheme when none is written.
+    int port = 0;
+    std::string path;  ///< from the first "/" after the host on, query included; "/" when none
+};
 
-/// Host after the first "http://", else after the first "https://" (else from the start) up to
-/// the next "/"; the ":port" is cut off unless keep_port is set; lower-cased. With domain set, a
-/// host of two or more dot-separated labels becomes its last two labels.
-std::string UrlHostC(std::string_view address, bool keep_port = false, bool domain = false);
+/// Reads an address under the rule; never fails (an empty host is the caller's to refuse).
+Url parse_url(std::string_view address, HostStart rule);
 
-/// The registrable domain of an address: UrlHostC with the domain flag.
+/// The registrable domain of a host: its last two dot-separated labels; a host of fewer labels
+/// and an IPv4 literal stay whole.
+std::string registrable_domain(std::string_view host);
+
+/// The registrable domain of an address's host, read after its first scheme.
 std::string UrlDomain(std::string_view address);
-
-/// Path and query of an address split the HttpFetchTimed way; "/" when there is none.
-std::string UrlPathA(std::string_view address);
-
-/// Path and query of an address split the HttpFetch way; "/" when there is none.
-std::string UrlPathB(std::string_view address);
-
-/// Port written in an http address; 80 when none is written. An address that does not start
-/// with "http://" gives 0 (the timed request picks 443 for https itself).
-int UrlPortA(std::string_view address);
-
-/// Port written after the host found the HttpFetch way; 80 when none is written.
-int UrlPortB(std::string_view address);
 
 }  // namespace tovrel::web

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/ui.h"
 #include "core/web/cancel_token.h"
 #include "core/web/cookie_store.h"
 #include "core/web/endpoints.h"
@@ -10,18 +9,16 @@
 
 namespace tovrel::web {
 
-/// What every request routine works with: the shared cookie store, the configured endpoints
-/// (for the extra trusted authorities), the front end for log lines of the steps that fetch,
-/// and the cancel token of the run or analysis the request belongs to. Cheap to copy; it
-/// refers to objects that outlive the request.
 /// No deadline: the work may take as long as it takes.
 inline constexpr std::chrono::steady_clock::time_point kNoDeadline =
     std::chrono::steady_clock::time_point::max();
 
+/// What every request works with: the shared cookie store, the configured endpoints (for the
+/// extra trusted authorities and the time limits) and the cancel token of the run or analysis
+/// the request belongs to. Cheap to copy; it refers to objects that outlive the request.
 struct WebContext {
     CookieStore& cookies;
     const Endpoints& endpoints;
-    Ui& ui;
     CancelToken* cancel = nullptr;
     /// When the work these requests serve must be over: a request still going then ends as
     /// timed out, and a later one ends so at once.

@@ -2,29 +2,29 @@
 
 #include <filesystem>
 
-#include "core/generation/package/package_path.h"
-#include "core/itemlist/item_list.h"
-#include "core/options_snapshot.h"
-#include "core/shell/app_context.h"
+#include "core/app/session.h"
 #include "gui/base/gui_ui.h"
 
 namespace tovrel::gui {
 
-/// The program-wide state the window works on: the core's start-up context over the window's
-/// Ui, the item list, the package path and the option snapshot the workers read.
+/// The program-wide state the window works on: the core's session over the window's Ui, with
+/// short names for the parts of it the window uses most.
 struct GuiApp {
-    explicit GuiApp(std::filesystem::path home) : app(std::move(home), ui) {}
+    explicit GuiApp(std::filesystem::path home)
+        : session(std::move(home), ui),
+          app(session.context()),
+          list(session.list()),
+          path(session.path()),
+          options(session.options()) {}
     GuiApp(const GuiApp&) = delete;
     GuiApp& operator=(const GuiApp&) = delete;
 
     GuiUi ui;
-    shell::AppContext app;
-    itemlist::ItemList list;
-    generation::PackagePath path;
-    OptionsSnapshot options;
-    /// The list file last imported or exported; empty when the list came from none. Used on
-    /// the window's thread only: the failure report lies beside it.
-    std::filesystem::path list_file;
+    app::Session session;
+    app::AppContext& app;
+    itemlist::ItemList& list;
+    generation::PackagePath& path;
+    OptionsSnapshot& options;
 };
 
 }  // namespace tovrel::gui

@@ -9,12 +9,12 @@ namespace tovrel::gui {
 
 AddToList::AddToList(GuiApp& app, QObject* parent) : QObject(parent), m_app(app) {}
 
-bool AddToList::start(shell::CollectMode mode, const QString& address, bool skip_duplicates) {
+bool AddToList::start(itemlist::CollectMode mode, const QString& address, bool skip_duplicates) {
     if (m_job.busy())
         return false;
     m_cancel = std::make_unique<web::CancelToken>();
-    const itemlist::ListingContext context{m_app.app.web(m_cancel.get()), m_app.list, m_state,
-                                           skip_duplicates};
+    const itemlist::ListingContext context{m_app.app.web(m_cancel.get()), m_app.app.ui(),
+                                           m_app.list, m_state, skip_duplicates};
     const bool started = m_job.start(
         [context, mode, text = address.toStdString()] {
             itemlist::AnalyseAddress(context, mode, text);

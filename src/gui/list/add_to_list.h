@@ -3,8 +3,8 @@
 #include <QObject>
 #include <memory>
 
+#include "core/itemlist/collect_mode.h"
 #include "core/itemlist/listing_state.h"
-#include "core/shell/collect_mode.h"
 #include "core/web/cancel_token.h"
 #include "gui/base/background_job.h"
 
@@ -23,7 +23,7 @@ public:
 
     /// Starts the analysis of `address` in `mode`, leaving out items whose id is listed already
     /// when `skip_duplicates` is set; false while one is busy.
-    bool start(shell::CollectMode mode, const QString& address, bool skip_duplicates = false);
+    bool start(itemlist::CollectMode mode, const QString& address, bool skip_duplicates = false);
     /// True while an analysis runs.
     bool busy() const { return m_job.busy(); }
     /// For closing: ends the requests in flight and waits for the analysis to return.

@@ -48,10 +48,7 @@ std::vector<std::size_t> kept_rows(const std::vector<itemlist::ItemRow>& old_row
 
 ItemListModel::ItemListModel(itemlist::ItemList& list, QObject* parent)
     : QAbstractTableModel(parent), m_list(list) {
-    m_observer = m_list.on_changed([this](itemlist::ItemListChange change) {
-        if (change == itemlist::ItemListChange::Rows)
-            schedule_refresh();
-    });
+    m_observer = m_list.on_changed([this] { schedule_refresh(); });
     refresh();
 }
 

@@ -100,12 +100,8 @@ void ListCommands::import_list() {
         return;
     auto result = std::make_shared<itemlist::ImportResult>();
     const bool started = m_job.start(
-        [this, result, path = native_path(file)] {
-            *result = itemlist::import_list_file(path, m_app.list);
-        },
-        [this, result, path = native_path(file)] {
-            if (result->ok)
-                m_app.list_file = path;
+        [this, result, path = native_path(file)] { *result = m_app.session.import_list(path); },
+        [this, result] {
             const itemlist::ListFileMessage message = result->message();
             show_message_box(m_window, qt_text(message.title), qt_text(message.text));
             itemlist::report_unread_lines(*result, m_app.ui);
@@ -124,12 +120,8 @@ void ListCommands::export_list() {
         return;
     auto result = std::make_shared<itemlist::ExportResult>();
     const bool started = m_job.start(
-        [this, result, path = native_path(file)] {
-            *result = itemlist::export_list_file(m_app.list, path);
-        },
-        [this, result, path = native_path(file)] {
-            if (result->outcome == itemlist::ExportOutcome::Written)
-                m_app.list_file = path;
+        [this, result, path = native_path(file)] { *result = m_app.session.export_list(path); },
+        [this, result] {
             const itemlist::ListFileMessage message = result->message();
             if (!message.text.empty())
                 show_message_box(m_window, qt_text(message.title), qt_text(message.text));

@@ -7,7 +7,7 @@
 
 #include "core/itemlist/list_spreadsheet.h"
 #include "core/log_template.h"
-#include "gui/base/background_task.h"
+#include "gui/base/background_job.h"
 #include "gui/base/gui_ui.h"
 #include "gui/dialogs/dialogs.h"
 

@@ -9,7 +9,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "gui/base/background_task.h"
+#include "gui/base/background_job.h"
 #include "gui/base/form_names.h"
 #include "gui/login/certificate_answer.h"
 #include "gui/login/cookie_bridge.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "core/shell/collect_mode.h"
+#include "core/itemlist/collect_mode.h"
 
 namespace tovrel::gui {
 
@@ -13,14 +13,14 @@ class AddressBox : public QLineEdit {
     Q_OBJECT
 public:
     /// `mode` tells the current collection mode when the box loses the focus.
-    AddressBox(std::function<shell::CollectMode()> mode, QWidget* parent = nullptr);
+    AddressBox(std::function<itemlist::CollectMode()> mode, QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::function<shell::CollectMode()> m_mode;
+    std::function<itemlist::CollectMode()> m_mode;
 };
 
 }  // namespace tovrel::gui

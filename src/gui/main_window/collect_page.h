@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/shell/collect_mode.h"
+#include "core/itemlist/collect_mode.h"
 #include "core/ui.h"
 #include "gui/run/control_states.h"
 
@@ -34,8 +34,8 @@ public:
     ~CollectPage() override;
 
     /// The collection mode that "添加到列表" analyses the address in.
-    void set_mode(shell::CollectMode mode) { m_mode = mode; }
-    shell::CollectMode mode() const { return m_mode; }
+    void set_mode(itemlist::CollectMode mode) { m_mode = mode; }
+    itemlist::CollectMode mode() const { return m_mode; }
     /// The address caption "透明标签1".
     void set_address_caption(const QString& caption);
 
@@ -63,7 +63,7 @@ private:
     void show_count();
 
     GuiApp& m_app;
-    shell::CollectMode m_mode = shell::CollectMode::Item;
+    itemlist::CollectMode m_mode = itemlist::CollectMode::Item;
     PageActivity m_activity;
 
     QLabel* m_address_caption = nullptr;

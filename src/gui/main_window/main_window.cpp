@@ -9,8 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/shell/import_and_network_settings.h"
-#include "core/shell/update_notice.h"
+#include "core/app/update_notice.h"
 #include "gui/artwork/artwork.h"
 #include "gui/base/form_names.h"
 #include "gui/base/gui_app.h"
@@ -40,13 +39,13 @@ constexpr int kStatusPartWidth = 150;
 constexpr int kPagesHeight = 466;
 
 // The pages in the order the tabs are added below.
-int page_index(shell::ModePage page) {
+int page_index(ModePage page) {
     switch (page) {
-        case shell::ModePage::Collect:
+        case ModePage::Collect:
             return 0;
-        case shell::ModePage::Settings:
+        case ModePage::Settings:
             return 1;
-        case shell::ModePage::Help:
+        case ModePage::Help:
             return 2;
     }
     return 0;
@@ -55,7 +54,7 @@ int page_index(shell::ModePage page) {
 }  // namespace
 
 MainWindow::MainWindow(GuiApp& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_view(shell::initial_mode_view()) {
+    : QMainWindow(parent), m_app(app), m_view(initial_mode_view()) {
     setWindowTitle(qt_text(kWindowCaption));
     setWindowIcon(application_icon());
     resize(kWidth, kFormHeight);
@@ -110,14 +109,14 @@ QWidget* MainWindow::build_body() {
     m_pages = new QTabWidget(body);
     set_form_name(m_pages, QStringLiteral("高级选择夹1"));
     m_collect = new CollectPage(m_app, m_pages);
-    m_pages->addTab(m_collect, qt_text(shell::mode_page_text(shell::ModePage::Collect)));
+    m_pages->addTab(m_collect, qt_text(mode_page_text(ModePage::Collect)));
     m_settings = new SettingsPage(m_app.options, m_app.app.paths().settings_file(), m_pages);
     // A saved spacing or proxy counts for the next request, a run's or an analysis's.
     connect(m_settings, &SettingsPage::saveFinished, this,
-            [this] { shell::apply_politeness(m_app.options.settings(), m_app.app.politeness()); });
-    m_pages->addTab(m_settings, qt_text(shell::mode_page_text(shell::ModePage::Settings)));
+            [this] { m_app.session.apply_network_settings(); });
+    m_pages->addTab(m_settings, qt_text(mode_page_text(ModePage::Settings)));
     m_help = new HelpPage(m_pages);
-    m_pages->addTab(m_help, qt_text(shell::mode_page_text(shell::ModePage::Help)));
+    m_pages->addTab(m_help, qt_text(mode_page_text(ModePage::Help)));
     layout->addWidget(m_pages, 1);
     m_side = new SidePanel(body);
     layout->addWidget(m_side);
@@ -127,7 +126,7 @@ QWidget* MainWindow::build_body() {
 void MainWindow::build_menu() {
     QMenu* menu = menuBar()->addMenu(QStringLiteral("功能菜单"));
     menu->setObjectName(QStringLiteral("功能菜单"));
-    for (const shell::ModeSwitch& s : shell::mode_switches()) {
+    for (const ModeSwitch& s : mode_switches()) {
         const QString caption = qt_text(s.menu_item);
         QAction* action = menu->addAction(caption);
         action->setObjectName(caption);
@@ -140,7 +139,7 @@ void MainWindow::build_status_bar() {
     QStatusBar* bar = statusBar();
     set_form_name(bar, QStringLiteral("状态条1"));
     bar->setSizeGripEnabled(false);
-    const QString parts[] = {qt_text(shell::kVersionText), qt_text(kCreditLine)};
+    const QString parts[] = {qt_text(app::kVersionText), qt_text(kCreditLine)};
     int n = 1;
     for (const QString& text : parts) {
         auto* label = new QLabel(text, bar);
@@ -178,7 +177,7 @@ void MainWindow::finish_startup() {
 
 void MainWindow::use_switch(int number) {
     m_view.address_text = m_collect->address_box()->text().toStdString();
-    const shell::ModeView next = shell::apply_mode_switch(m_view, number);
+    const ModeView next = apply_mode_switch(m_view, number);
     if (next.exit_requested) {
         confirm_exit();
         return;

@@ -5,8 +5,8 @@
 #include <QMetaObject>
 #include <optional>
 
-#include "core/shell/collect_mode.h"
 #include "core/ui.h"
+#include "gui/main_window/mode_view.h"
 
 class QTabWidget;
 
@@ -43,7 +43,7 @@ public:
     /// Shows the page "帮助" at a topic.
     void show_help(const QString& topic);
 
-    shell::CollectMode mode() const { return m_view.mode; }
+    itemlist::CollectMode mode() const { return m_view.mode; }
     CollectPage* collect_page() const { return m_collect; }
     SettingsPage* settings_page() const { return m_settings; }
     HelpPage* help_page() const { return m_help; }
@@ -72,7 +72,7 @@ private:
     std::optional<PageRange> ask_page_range(int page_count);
 
     GuiApp& m_app;
-    shell::ModeView m_view;
+    ModeView m_view;
     bool m_closing = false;
     QList<QMetaObject::Connection> m_ui_connections;
 

@@ -2,16 +2,16 @@
 
 #include <QToolButton>
 
-#include "core/shell/collect_mode.h"
 #include "gui/artwork/artwork.h"
 #include "gui/base/form_names.h"
 #include "gui/base/gui_ui.h"
+#include "gui/main_window/mode_view.h"
 
 namespace tovrel::gui {
 
 ModeToolbar::ModeToolbar(QWidget* parent) : QWidget(parent) {
-    const auto switches = shell::mode_switches();
-    for (const shell::ModeSwitch& s : switches) {
+    const auto switches = mode_switches();
+    for (const ModeSwitch& s : switches) {
         const QString caption = qt_text(s.toolbar_button);
         auto* button = new QToolButton(this);
         set_form_name(button, caption, caption);

@@ -9,15 +9,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/shell/import_and_network_settings.h"
-#include "core/shell/option_form_names.h"
-#include "core/shell/settings.h"
+#include "core/settings/import_and_network_settings.h"
+#include "core/settings/option_form_names.h"
+#include "core/settings/settings.h"
 #include "core/ui.h"
 #include "gui/base/form_names.h"
 #include "gui/base/gui_ui.h"
@@ -34,7 +33,7 @@ struct Captioned {
 };
 
 constexpr bool OptionControls::*special_option(std::string_view form_name) {
-    for (const shell::CheckBoxName& box : shell::kSpecialOptionBoxes) {
+    for (const settings::CheckBoxName& box : settings::kSpecialOptionBoxes) {
         if (box.form_name == form_name)
             return box.option;
     }
@@ -82,7 +81,7 @@ constexpr Captioned kVersionOptions[] = {
 };
 // clang-format on
 
-static_assert(std::size(kSpecialOptions) == shell::kSpecialOptionBoxes.size());
+static_assert(std::size(kSpecialOptions) == settings::kSpecialOptionBoxes.size());
 static_assert(
     [] {
         for (const Captioned& c : kSpecialOptions) {
@@ -90,11 +89,11 @@ static_assert(
                 return false;
         }
         for (const Captioned& c : kLinkOptions) {
-            if (!in_group(shell::kLinkHandlingButtons, c.form_name))
+            if (!in_group(settings::kLinkHandlingButtons, c.form_name))
                 return false;
         }
         for (const Captioned& c : kVersionOptions) {
-            if (!in_group(shell::kPackageVariantButtons, c.form_name))
+            if (!in_group(settings::kPackageVariantButtons, c.form_name))
                 return false;
         }
         return true;
@@ -142,8 +141,6 @@ SettingsPage::SettingsPage(OptionsSnapshot& options, std::filesystem::path setti
                            QWidget* parent)
     : QWidget(parent), m_options(options), m_settings_file(std::move(settings_file)) {
     set_form_name(this, QStringLiteral("宝贝采集设置"));
-    // One writer thread: saves run in the order of the clicks and never overlap in the file.
-    m_writer.setMaxThreadCount(1);
     build_controls();
     connect_changes();
 }
@@ -154,17 +151,17 @@ void SettingsPage::build_controls() {
     page->addWidget(heading(QStringLiteral("图片选项"), this));
     auto* pictures = new QHBoxLayout;
     m_download = new QCheckBox(QStringLiteral("下载描述图片("), this);
-    set_form_name(m_download, form_name(shell::kDescriptionPicturesBox.form_name),
+    set_form_name(m_download, form_name(settings::kDescriptionPicturesBox.form_name),
                   m_download->text());
     pictures->addWidget(m_download);
     pictures->addWidget(new QLabel(QStringLiteral("描述图片下载失败处理方式："), this));
     m_failure = new QComboBox(this);
-    for (std::string_view item : shell::kFailureHandlingItems)
+    for (std::string_view item : settings::kFailureHandlingItems)
         m_failure->addItem(qt_text(item));
     // The form shows no choice until the settings are loaded, so a save before that asks for
     // one.
     m_failure->setCurrentIndex(-1);
-    set_form_name(m_failure, form_name(shell::kPictureFailureList.form_name),
+    set_form_name(m_failure, form_name(settings::kPictureFailureList.form_name),
                   QStringLiteral("描述图片下载失败处理方式"));
     pictures->addWidget(m_failure);
     pictures->addWidget(new QLabel(QStringLiteral("建议选择带删除的选项）"), this));
@@ -182,11 +179,11 @@ void SettingsPage::build_controls() {
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
         set_form_name(button, form_name(option.form_name), button->text());
         m_links->addButton(
-            button, static_cast<int>(choice_of(shell::kLinkHandlingButtons, option.form_name)));
+            button, static_cast<int>(choice_of(settings::kLinkHandlingButtons, option.form_name)));
         links->addWidget(button, static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
     m_link_replacement = new QLineEdit(frame);
-    set_form_name(m_link_replacement, form_name(shell::kLinkReplacementBox.form_name),
+    set_form_name(m_link_replacement, form_name(settings::kLinkReplacementBox.form_name),
                   QStringLiteral("待替换链接"));
     links->addWidget(m_link_replacement, 1, 1);
     links->setColumnStretch(1, 1);
@@ -206,8 +203,8 @@ void SettingsPage::build_controls() {
     for (const Captioned& option : kVersionOptions) {
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), this);
         set_form_name(button, form_name(option.form_name), button->text());
-        m_versions->addButton(
-            button, static_cast<int>(choice_of(shell::kPackageVariantButtons, option.form_name)));
+        m_versions->addButton(button, static_cast<int>(choice_of(settings::kPackageVariantButtons,
+                                                                 option.form_name)));
         versions->addWidget(button);
     }
     versions->addStretch();
@@ -226,35 +223,35 @@ void SettingsPage::build_controls() {
 
 // A package for another PC and polite requests: each control off while empty or 0.
 void SettingsPage::build_import_and_network_controls(QVBoxLayout* page) {
-    const auto text_box = [this](const shell::TextControlName& name, const QString& caption) {
+    const auto text_box = [this](const settings::TextControlName& name, const QString& caption) {
         auto* box = new QLineEdit(this);
         set_form_name(box, form_name(name.form_name), caption);
         return box;
     };
     auto* grid = new QGridLayout;
     page->addWidget(heading(QStringLiteral("异地导入与网络"), this));
-    m_import_folder = text_box(shell::kImportFolderBox, QStringLiteral("导入文件夹"));
+    m_import_folder = text_box(settings::kImportFolderBox, QStringLiteral("导入文件夹"));
     m_import_folder->setPlaceholderText(
         QStringLiteral("留空：描述图片按本机路径引用；填写如 D:\\数据包\\"));
     grid->addWidget(new QLabel(QStringLiteral("导入数据包的Windows电脑上的文件夹："), this), 0, 0);
     grid->addWidget(m_import_folder, 0, 1);
 
     m_request_delay = new QSpinBox(this);
-    m_request_delay->setRange(0, shell::kMaxRequestDelayMs);
+    m_request_delay->setRange(0, settings::kMaxRequestDelayMs);
     m_request_delay->setSingleStep(100);
     m_request_delay->setSuffix(QStringLiteral(" 毫秒"));
     m_request_delay->setSpecialValueText(QStringLiteral("不间隔"));
-    set_form_name(m_request_delay, form_name(shell::kRequestDelayBox.form_name),
+    set_form_name(m_request_delay, form_name(settings::kRequestDelayBox.form_name),
                   QStringLiteral("同一网站两次请求的间隔"));
     grid->addWidget(new QLabel(QStringLiteral("同一网站两次请求的间隔："), this), 1, 0);
     grid->addWidget(m_request_delay, 1, 1, Qt::AlignLeft);
 
-    m_proxy = text_box(shell::kProxyBox, QStringLiteral("代理服务器"));
+    m_proxy = text_box(settings::kProxyBox, QStringLiteral("代理服务器"));
     m_proxy->setPlaceholderText(
         QStringLiteral("留空：直接连接；填写如 http://主机:端口 或 socks5://主机:端口"));
     grid->addWidget(new QLabel(QStringLiteral("代理服务器："), this), 2, 0);
     grid->addWidget(m_proxy, 2, 1);
-    m_proxy_password = text_box(shell::kProxyPasswordBox, QStringLiteral("代理密码"));
+    m_proxy_password = text_box(settings::kProxyPasswordBox, QStringLiteral("代理密码"));
     m_proxy_password->setEchoMode(QLineEdit::Password);
     grid->addWidget(new QLabel(QStringLiteral("代理密码："), this), 3, 0);
     grid->addWidget(m_proxy_password, 3, 1);
@@ -269,11 +266,12 @@ void SettingsPage::connect_import_and_network_changes() {
                 [option, value = text.toStdString()](OptionControls& c) { c.*option = value; });
         });
     };
-    follow(m_import_folder, shell::kImportFolderBox.option);
-    follow(m_proxy, shell::kProxyBox.option);
-    follow(m_proxy_password, shell::kProxyPasswordBox.option);
+    follow(m_import_folder, settings::kImportFolderBox.option);
+    follow(m_proxy, settings::kProxyBox.option);
+    follow(m_proxy_password, settings::kProxyPasswordBox.option);
     connect(m_request_delay, &QSpinBox::valueChanged, this, [this](int value) {
-        m_options.update([value](OptionControls& c) { c.*shell::kRequestDelayBox.option = value; });
+        m_options.update(
+            [value](OptionControls& c) { c.*settings::kRequestDelayBox.option = value; });
     });
 }
 
@@ -352,7 +350,7 @@ void SettingsPage::load() {
     // before the window is shown, like any editor's settings. Writes go to m_writer.
     OptionControls controls = this->controls();
     Settings values = m_options.settings();
-    shell::load_settings(m_settings_file, controls, values);
+    settings::load_settings(m_settings_file, controls, values);
     show_controls(controls);
     m_options.set(controls);
     m_options.set_settings(values);
@@ -360,17 +358,18 @@ void SettingsPage::load() {
 
 void SettingsPage::save() {
     m_save->setEnabled(false);
-    m_writer.start([this, controls = controls()] {
-        Settings values = m_options.settings();
-        MessageRecorder recorder;
-        // A failed write is not reported to the user: the settings stay in effect for this
-        // session, and the next save tries again.
-        shell::save_settings(m_settings_file, controls, values, recorder);
-        m_options.set_settings(values);
-        QMetaObject::invokeMethod(
-            this, [this, messages = std::move(recorder.messages)] { finish_save(messages); },
-            Qt::QueuedConnection);
-    });
+    // The job runs saves in the order of the clicks, so they never overlap in the file.
+    m_writer.start_with_result(
+        [this, controls = controls()] {
+            Settings values = m_options.settings();
+            MessageRecorder recorder;
+            // A failed write is not reported to the user: the settings stay in effect for this
+            // session, and the next save tries again.
+            settings::save_settings(m_settings_file, controls, values, recorder);
+            m_options.set_settings(values);
+            return std::move(recorder.messages);
+        },
+        [this](const std::vector<Message>& messages) { finish_save(messages); });
 }
 
 void SettingsPage::finish_save(const std::vector<Message>& messages) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QThreadPool>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "core/options_snapshot.h"
+#include "gui/base/background_job.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -65,7 +65,7 @@ private:
     QLineEdit* m_proxy_password = nullptr;
     QPushButton* m_save = nullptr;
     // Last member: its destructor waits for a save in progress while the rest still exists.
-    QThreadPool m_writer;
+    BackgroundJob m_writer;
 };
 
 }  // namespace tovrel::gui

@@ -10,13 +10,11 @@
 #include <memory>
 #include <system_error>
 
+#include "core/app/session.h"
 #include "core/generation/package/package_path.h"
-#include "core/generation/run/failure_report.h"
 #include "core/generation/run/login_pause_log.h"
-#include "core/generation/run/retry_failed.h"
 #include "core/generation/run/run_texts.h"
 #include "core/platform/desktop_folder.h"
-#include "core/shell/standard_run.h"
 #include "gui/base/gui_app.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/list/item_list_model.h"
@@ -62,10 +60,7 @@ QString package_dialog_folder(const generation::PackagePath& path) {
 }  // namespace
 
 RunControls::RunControls(GuiApp& app, const Widgets& widgets)
-    : QObject(widgets.window),
-      m_app(app),
-      m_widgets(widgets),
-      m_run(std::make_unique<shell::StandardRun>(app.app, app.list, app.path, app.options)) {
+    : QObject(widgets.window), m_app(app), m_widgets(widgets) {
     show_path(m_app.path.chosen());
     // The end of a run forgets the path on a worker; the box follows on the window's thread.
     m_path_observer = m_app.path.on_changed([this](const generation::PackagePath::Choice& choice) {
@@ -88,13 +83,14 @@ RunControls::~RunControls() {
 }
 
 generation::GenerationRun& RunControls::run() {
-    return m_run->run();
+    return m_app.session.run();
 }
 
 void RunControls::shut_down() {
     m_start_job.shut_down();
-    // The run's destructor ends it as a stop answered 否 would, and joins its workers.
-    m_run.reset();
+    // The run's end is a stop answered 否, and waits for its workers.
+    m_app.session.end_run();
+    m_shut_down = true;
 }
 
 void RunControls::show_path(const std::optional<std::string>& choice) {
@@ -120,35 +116,23 @@ void RunControls::retry_failed() {
 }
 
 std::filesystem::path RunControls::failure_report() const {
-    return m_app.list_file.empty()
-               ? generation::default_failure_report_file(m_app.app.paths().home())
-               : generation::failure_report_file(m_app.list_file);
+    return m_app.session.failure_report();
 }
 
 void RunControls::start_with(bool retry) {
-    if (!m_run || m_running || m_start_job.busy())
+    if (m_shut_down || m_running || m_start_job.busy())
         return;
-    auto outcome = std::make_shared<generation::StartOutcome>(generation::StartOutcome::EmptyList);
-    auto plan = std::make_shared<generation::RetryPlan>();
-    generation::RunRequest request{.only_ids = {}, .failure_report = failure_report()};
+    auto start = std::make_shared<app::RunStart>();
     const bool started = m_start_job.start(
-        [this, outcome, plan, retry, request]() mutable {
-            if (retry) {
-                *plan = generation::prepare_retry(request.failure_report, m_app.list);
-                if (plan->outcome != generation::RetryOutcome::Ready)
-                    return;
-                request.only_ids = plan->ids;
-            }
-            *outcome = m_run->run().start(std::move(request));
-        },
-        [this, outcome, plan, retry] {
+        [this, start, retry] { *start = m_app.session.start_run(retry); },
+        [this, start, retry] {
             m_starting = false;
             // A started run reports its own end.
-            if (*outcome != generation::StartOutcome::Started)
+            if (start->outcome != generation::StartOutcome::Started)
                 set_running(false);
             emit settlingChanged();
-            if (retry && plan->outcome != generation::RetryOutcome::Ready) {
-                const bool none = plan->outcome == generation::RetryOutcome::NothingFailed;
+            if (retry && start->plan.outcome != generation::RetryOutcome::Ready) {
+                const bool none = start->plan.outcome == generation::RetryOutcome::NothingFailed;
                 show_message_box(m_widgets.window, qt_text(generation::kRunMessageTitle),
                                  qt_text(none ? generation::kNothingToRetryText
                                               : generation::kRetryUnreadableText));
@@ -161,13 +145,13 @@ void RunControls::start_with(bool retry) {
 }
 
 void RunControls::pause_or_resume() {
-    if (!m_run || !m_running)
+    if (m_shut_down || !m_running)
         return;
-    if (m_run->run().paused()) {
-        m_run->run().resume();
+    if (run().paused()) {
+        run().resume();
         show_pause_caption(false);
     } else {
-        m_run->run().pause();
+        run().pause();
         show_pause_caption(true);
     }
 }
@@ -179,7 +163,7 @@ void RunControls::show_pause_caption(bool paused) {
 
 void RunControls::on_paused_for_login(const LoginPause& pause) {
     // A stop may have come first; then there is nothing to offer.
-    if (!m_run || !m_running || m_stopping || !m_run->run().paused_for_login())
+    if (m_shut_down || !m_running || m_stopping || !run().paused_for_login())
         return;
     show_pause_caption(true);
     using namespace generation;
@@ -193,20 +177,20 @@ void RunControls::on_paused_for_login(const LoginPause& pause) {
     if (answer == LoginPauseAnswer::Login)
         open_login_window(m_app.app.cookies(), m_app.app.endpoints(), m_widgets.window);
     // The run may have ended while the box or the login window was open.
-    if (!m_run || !m_running || m_stopping)
+    if (m_shut_down || !m_running || m_stopping)
         return;
     if (answer == LoginPauseAnswer::Stop) {
-        m_run->run().stop(StopAnswer::Yes);
+        run().stop(StopAnswer::Yes);
         m_stopping = true;
         emit settlingChanged();
         return;
     }
-    m_run->run().resume();
+    run().resume();
     show_pause_caption(false);
 }
 
 void RunControls::stop() {
-    if (!m_run || !m_running)
+    if (m_shut_down || !m_running)
         return;
     QStringList captions;
     for (const StopButton& b : kStopButtons)
@@ -219,7 +203,7 @@ void RunControls::stop() {
                                   : StopAnswer::Cancel;
     if (answer == StopAnswer::Cancel)
         return;
-    m_run->run().stop(answer);
+    run().stop(answer);
     // The run's end arrives from its last worker; until then nothing more to pause or stop.
     m_stopping = true;
     emit settlingChanged();
@@ -230,7 +214,7 @@ void RunControls::on_run_state(bool running) {
         // Before the first row can report: the run's own total, no status from an earlier run.
         m_finished_rows = 0;
         m_widgets.model->clear_statuses();
-        m_widgets.progress->setRange(0, std::max(1, m_run ? m_run->run().counts().total : 0));
+        m_widgets.progress->setRange(0, std::max(1, m_shut_down ? 0 : run().counts().total));
         m_widgets.progress->setValue(0);
         m_widgets.progress->setFormat(QStringLiteral("%v/%m"));
     }

@@ -14,9 +14,6 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
-namespace tovrel::shell {
-class StandardRun;
-}
 namespace tovrel::generation {
 class GenerationRun;
 }
@@ -97,7 +94,7 @@ private:
 
     GuiApp& m_app;
     Widgets m_widgets;
-    std::unique_ptr<shell::StandardRun> m_run;
+    bool m_shut_down = false;
     int m_path_observer = 0;
     bool m_running = false;
     bool m_starting = false;

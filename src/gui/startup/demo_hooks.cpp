@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "gui/base/background_job.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/list/add_to_list.h"
 #include "gui/list/item_list_model.h"
@@ -26,20 +28,24 @@ constexpr int kScreenshotDelayMs = 1500;
 // Rows of a run finished before its screenshot is taken, while the run goes on.
 constexpr int kRunRowsBeforeScreenshot = 8;
 
-void save_screenshot(QWidget& widget, const QString& file) {
-    const bool saved = widget.grab().save(file, "PNG");
-    std::printf("screenshot: %s%s\n", file.toLocal8Bit().constData(),
-                saved ? "" : " (could not be saved)");
-    std::fflush(stdout);
+// Only the window's thread draws a widget; the file is written off it (the program waits for
+// that write before it ends).
+void save_screenshot(QWidget& widget, const QString& file, bool quit) {
+    run_in_background(
+        nullptr, [picture = widget.grab().toImage(), file] { return picture.save(file, "PNG"); },
+        [file, quit](bool saved) {
+            std::printf("screenshot: %s%s\n", file.toLocal8Bit().constData(),
+                        saved ? "" : " (could not be saved)");
+            std::fflush(stdout);
+            if (quit)
+                QCoreApplication::exit(0);
+        });
 }
 
 void take_screenshot(MainWindow& window, const QString& file, bool quit,
                      int delay_ms = kScreenshotDelayMs) {
-    QTimer::singleShot(delay_ms, &window, [&window, file, quit] {
-        save_screenshot(window, file);
-        if (quit)
-            QCoreApplication::exit(0);
-    });
+    QTimer::singleShot(delay_ms, &window,
+                       [&window, file, quit] { save_screenshot(window, file, quit); });
 }
 
 int finished_rows(const QAbstractItemModel& model) {
@@ -75,10 +81,8 @@ void open_package_dialog(MainWindow& window, const QString& file, bool quit) {
     if (!file.isEmpty()) {
         dialog_hooks().file_dialog = [file, quit](QFileDialog* dialog) {
             QTimer::singleShot(kScreenshotDelayMs, dialog, [dialog, file, quit] {
-                save_screenshot(*dialog, file);
+                save_screenshot(*dialog, file, quit);
                 dialog->reject();
-                if (quit)
-                    QCoreApplication::exit(0);
             });
             return dialog->exec();
         };

@@ -3,10 +3,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
-#include <thread>
 
-#include "core/shell/credential_pool.h"
-#include "core/shell/standard_run.h"
+#include "core/app/startup.h"
+#include "gui/base/background_job.h"
 #include "gui/base/gui_app.h"
 #include "gui/dialogs/dialogs.h"
 
@@ -50,26 +49,26 @@ StartupReport run_startup(GuiApp& app, const StartupProgress& progress) {
         });
     bool ready = false;
     QEventLoop loop;
-    std::thread start([&app, &ready, &loop, &report] {
-        ready = app.app.start();
-        if (ready) {
-            shell::load_options_snapshot(app.app.paths(), app.options);
-            report.unfinished = generation::find_unfinished_runs(app.app.paths().journals_folder());
-        }
-        // Through the Ui's own queue, so every message of the start-up has arrived first.
-        QMetaObject::invokeMethod(
-            &app.ui, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
+    BackgroundJob start;
+    start.start(
+        [&app, &ready, &report] {
+            ready = app.session.start();
+            if (ready) {
+                report.unfinished =
+                    generation::find_unfinished_runs(app.app.paths().journals_folder());
+            }
+        },
+        // Posted once the work has returned, so every message of the start-up, which the Ui
+        // posted before, has arrived first.
+        [&loop] { loop.quit(); });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    start.join();
     QObject::disconnect(collect);
     report.ready = ready;
 
     if (!ready) {
         if (progress.status)
-            progress.status(
-                QString::fromUtf8(shell::kPoolFailedText.data(),
-                                  static_cast<qsizetype>(shell::kPoolFailedText.size())));
+            progress.status(QString::fromUtf8(app::kPoolFailedText.data(),
+                                              static_cast<qsizetype>(app::kPoolFailedText.size())));
         for (const StartupMessage& m : report.messages)
             show_message_box(nullptr, m.title, m.text);
         report.messages.clear();

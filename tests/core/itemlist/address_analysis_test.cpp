@@ -8,7 +8,7 @@
 namespace tovrel::itemlist {
 namespace {
 
-using shell::CollectMode;
+using itemlist::CollectMode;
 
 class AddressAnalysisTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #include "core/itemlist/item_list.h"
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -38,14 +40,20 @@ TEST(ItemListTest, RemovesExactlyTheChosenRows) {
     struct Case {
         const char* name;
         std::vector<ItemRow> rows;
-        std::vector<std::size_t> selected;
-        bool empty_ids;  // remove empty ids instead of the selected rows
+        std::vector<std::size_t> chosen;
+        bool empty_ids;  // remove empty ids instead of the chosen rows
         std::vector<std::string> left;
     };
     const Case cases[] = {
         {"second of two same titles", {item("同名", "1"), item("同名", "2")}, {1}, false, {"1"}},
         {"first and last", {item("a", "1"), item("b", "2"), item("c", "3")}, {0, 2}, false, {"2"}},
-        {"nothing selected", {item("a", "1"), item("b", "2")}, {}, false, {"1", "2"}},
+        {"last and first, twice",
+         {item("a", "1"), item("b", "2"), item("c", "3")},
+         {2, 0, 2},
+         false,
+         {"2"}},
+        {"past the end", {item("a", "1"), item("b", "2")}, {2, 7}, false, {"1", "2"}},
+        {"nothing chosen", {item("a", "1"), item("b", "2")}, {}, false, {"1", "2"}},
         {"every row", {item("a", "1"), item("b", "2")}, {0, 1}, false, {}},
         {"empty ids in a row",
          {item("a", ""), item("b", ""), item("c", "3"), item("d", ""), item("e", "5")},
@@ -57,50 +65,74 @@ TEST(ItemListTest, RemovesExactlyTheChosenRows) {
         SCOPED_TRACE(c.name);
         ItemList list;
         list.replace_all(c.rows);
-        for (std::size_t index : c.selected) {
-            ASSERT_TRUE(list.set_selected(index));
-        }
-        EXPECT_EQ(list.selected(), c.selected);
-        std::size_t removed = c.empty_ids ? list.remove_empty_ids() : list.delete_selected();
+        std::size_t removed = c.empty_ids ? list.remove_empty_ids() : list.remove_rows(c.chosen);
         EXPECT_EQ(removed, c.rows.size() - c.left.size());
         EXPECT_EQ(ids(list), c.left);
-        if (!c.empty_ids) {
-            EXPECT_TRUE(list.selected().empty());
-        }
     }
 }
 
-TEST(ItemListTest, SelectionMarks) {
-    ItemList list;
-    list.add(item("a", "1"));
-    list.add(item("b", "2"));
-    EXPECT_FALSE(list.set_selected(2));
-    EXPECT_TRUE(list.set_selected(1));
-    EXPECT_TRUE(list.is_selected(1));
-    EXPECT_FALSE(list.is_selected(0));
-    EXPECT_FALSE(list.is_selected(5));
-    list.clear_selection();
-    EXPECT_TRUE(list.selected().empty());
+// A run removes the rows it froze at its start, wherever they stand once it ends.
+TEST(ItemListTest, FrozenRowsAreFoundAfterTheListChanged) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> frozen_chosen;  // indexes into the freeze
+        std::function<void(ItemList&)> meanwhile;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"nothing changed", {0, 2}, [](ItemList&) {}, {"2"}},
+        {"rows taken out and put back are new rows",
+         {0, 2},
+         [](ItemList& l) {
+             auto rows = l.rows();
+             rows.insert(rows.begin(), item("新", "9"));
+             l.remove_rows({0, 1, 2});
+             for (const ItemRow& r : rows)
+                 l.add(r);
+         },
+         {"9", "1", "2", "3"}},
+        {"the first row removed", {1, 2}, [](ItemList& l) { l.remove_rows({0}); }, {}},
+        {"a chosen row already gone", {0, 2}, [](ItemList& l) { l.remove_rows({2}); }, {"2"}},
+        {"a same row added", {0}, [](ItemList& l) { l.add(item("a", "1")); }, {"2", "3", "1"}},
+        {"the list replaced",
+         {0, 1, 2},
+         [](ItemList& l) { l.replace_all(l.rows()); },
+         {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemList list;
+        list.replace_all({item("a", "1"), item("b", "2"), item("c", "3")});
+        const std::vector<FrozenRow> frozen = list.freeze();
+        ASSERT_EQ(frozen.size(), 3u);
+        EXPECT_EQ(frozen[1].row, item("b", "2"));
+        c.meanwhile(list);
+        std::vector<std::uint64_t> keys;
+        for (std::size_t index : c.frozen_chosen) {
+            keys.push_back(frozen[index].key);
+        }
+        list.remove_frozen(keys);
+        EXPECT_EQ(ids(list), c.left);
+    }
 }
 
-TEST(ItemListTest, TellsObserversWhatChanged) {
+TEST(ItemListTest, TellsObserversOfEachChange) {
     ItemList list;
-    std::vector<ItemListChange> seen;
-    int handle = list.on_changed([&seen, &list](ItemListChange change) {
-        seen.push_back(change);
+    int seen = 0;
+    int handle = list.on_changed([&seen, &list] {
+        ++seen;
         (void)list.size();  // called outside the lock: reading back must not deadlock
     });
     list.add(item("a", "1"));
-    list.set_selected(0);
-    list.set_selected(0);  // no change, no call
-    list.delete_selected();
+    list.remove_rows({5});  // no change, no call
+    list.remove_frozen({12345});
+    list.remove_rows({0});
     list.remove_observer(handle);
     list.add(item("b", "2"));
-    EXPECT_EQ(seen, (std::vector<ItemListChange>{ItemListChange::Rows, ItemListChange::Selection,
-                                                 ItemListChange::Rows}));
+    EXPECT_EQ(seen, 2);
 }
 
-TEST(ItemListTest, WorkersReadAndMarkRowsAtTheSameTime) {
+TEST(ItemListTest, WorkersReadWhileRowsAreAdded) {
     constexpr std::size_t kRows = 1000;
     ItemList list;
     std::vector<ItemRow> rows;
@@ -108,12 +140,9 @@ TEST(ItemListTest, WorkersReadAndMarkRowsAtTheSameTime) {
         rows.push_back(item("标题" + std::to_string(i), std::to_string(i)));
     }
     list.replace_all(rows);
-    std::atomic<int> marks{0};
-    list.on_changed([&marks](ItemListChange change) {
-        if (change == ItemListChange::Selection) {
-            ++marks;
-        }
-    });
+    std::atomic<int> changes{0};
+    list.on_changed([&changes] { ++changes; });
+    const std::vector<FrozenRow> frozen = list.freeze();
 
     std::atomic<std::size_t> next{0};
     std::atomic<int> mismatches{0};
@@ -125,7 +154,7 @@ TEST(ItemListTest, WorkersReadAndMarkRowsAtTheSameTime) {
                     ++mismatches;
                 }
                 if (m % 2 == 0) {
-                    list.set_selected(m);
+                    list.add(item("新", "n" + std::to_string(m)));
                 }
             }
         });
@@ -134,8 +163,13 @@ TEST(ItemListTest, WorkersReadAndMarkRowsAtTheSameTime) {
         worker.join();
     }
     EXPECT_EQ(mismatches, 0);
-    EXPECT_EQ(marks, static_cast<int>(kRows / 2));
-    EXPECT_EQ(list.delete_selected(), kRows / 2);
+    EXPECT_EQ(changes, static_cast<int>(kRows / 2));
+    std::vector<std::uint64_t> even;
+    for (std::size_t i = 0; i < kRows; i += 2) {
+        even.push_back(frozen[i].key);
+    }
+    EXPECT_EQ(list.remove_frozen(even), kRows / 2);
+    EXPECT_EQ(list.size(), kRows);
     EXPECT_EQ(list.row(0)->id, "1");
 }
 

@@ -91,12 +91,10 @@ TEST(ListFileTest, UnreadableImportLeavesTheListAsItWas) {
         SCOPED_TRACE(file.string());
         ItemList list;
         list.add(row("keep", "1", "2", "u"));
-        list.set_selected(0);
         ImportResult imported = import_list_file(file, list);
         EXPECT_FALSE(imported.ok);
         EXPECT_FALSE(imported.error.empty());
         EXPECT_EQ(list.rows(), (std::vector<ItemRow>{row("keep", "1", "2", "u")}));
-        EXPECT_TRUE(list.is_selected(0));
         EXPECT_EQ(imported.message().text, kImportFailedMessage.text);
     }
 }

@@ -9,7 +9,7 @@
 namespace tovrel::itemlist {
 namespace {
 
-using shell::CollectMode;
+using itemlist::CollectMode;
 
 class ListingReaderTest : public ::testing::Test {
 protected:

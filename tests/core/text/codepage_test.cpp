@@ -153,12 +153,6 @@ TEST(sanitize_utf8, Cases) {
     }
 }
 
-TEST(big5_to_utf8, Decodes) {
-    EXPECT_EQ(big5_to_utf8("\xA4\xA4\xA4\xE5 ok"), "中文 ok");
-    EXPECT_EQ(big5_to_utf8(""), "");
-    EXPECT_EQ(big5_to_utf8("a\xA4"), "a" + kFffd);
-}
-
 struct LengthCase {
     const char* name;
     std::string utf8;

@@ -5,8 +5,8 @@
 #include <future>
 #include <thread>
 
-#include "core/web/http_fetch.h"
-#include "core/web/request_object.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "support/web_sim.h"
 
 namespace tovrel::web {
@@ -26,22 +26,19 @@ TEST_F(CancelTokenTest, CancelEndsStalledTransfersOfEveryRoutine) {
     const std::string stalled_https = sim.https("/slow?ms=100000");
     WebContext ctx = sim.context(true);
     std::vector<std::future<std::string>> runs;
-    runs.push_back(std::async(std::launch::async, [&] { return HttpFetch(ctx, stalled); }));
-    runs.push_back(std::async(std::launch::async, [&] {
-        HttpFetchTimedOptions o;
-        o.timeout_seconds = 200;
-        return HttpFetchTimed(ctx, stalled_https, o);
-    }));
-    runs.push_back(std::async(std::launch::async, [&] {
-        ShopPageFetchOptions o;
-        o.timeout_seconds = 200;
-        return ShopPageFetch(ctx, stalled, o);
-    }));
-    runs.push_back(std::async(std::launch::async, [&] {
-        HttpFetchComOptions o;
-        o.timeout_seconds = 200;
-        return HttpFetchCom(ctx, stalled, o);
-    }));
+    // The four kinds of request, each with a time-out far longer than the test.
+    const auto longer = [](Request r) {
+        r.timeout = std::chrono::seconds(200);
+        return r;
+    };
+    const Request requests[] = {
+        HttpFetchRequest(stalled),
+        longer(HttpFetchTimedRequest(stalled_https)),
+        longer(ShopPageFetchRequest(stalled)),
+        longer(HttpFetchComRequest(stalled)),
+    };
+    for (const Request& r : requests)
+        runs.push_back(std::async(std::launch::async, [&ctx, &r] { return fetch(ctx, r).body; }));
     ASSERT_TRUE(sim.server.wait_for_requests(runs.size(), kBound));
     sim.cancel.cancel();
     for (auto& run : runs) {
@@ -56,11 +53,11 @@ TEST_F(CancelTokenTest, CancelEndsStalledTransfersOfEveryRoutine) {
 TEST_F(CancelTokenTest, ACancelledTokenSendsNothing) {
     sim.cancel.cancel();
     EXPECT_TRUE(sim.cancel.cancelled());
-    EXPECT_EQ(HttpFetch(sim.context(true), sim.http("/echo")), "");
-    EXPECT_EQ(ShopPageFetch(sim.context(true), sim.http("/echo")), "");
+    EXPECT_EQ(fetch(sim.context(true), HttpFetchRequest(sim.http("/echo"))).body, "");
+    EXPECT_EQ(fetch(sim.context(true), ShopPageFetchRequest(sim.http("/echo"))).body, "");
     EXPECT_EQ(sim.server.requests().size(), 0u);
     // Without the token the same request goes through.
-    EXPECT_NE(HttpFetch(sim.context(false), sim.http("/echo")), "");
+    EXPECT_NE(fetch(sim.context(false), HttpFetchRequest(sim.http("/echo"))).body, "");
 }
 
 TEST(CancelToken, WakeUpsRunOnceAndNotAfterUnsubscribe) {

@@ -1,11 +1,12 @@
-#include "core/web/http_fetch.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
+#include "core/web/fetch.h"
+#include "core/web/reply_headers.h"
+#include "core/web/request_presets.h"
 #include "support/web_sim.h"
 
 namespace tovrel::web {
@@ -15,6 +16,11 @@ constexpr const char* kAccept =
     "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*";
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
+// What the plain http request hands out: the body, empty unless a reply came.
+std::string HttpFetch(const WebContext& ctx, std::string_view url) {
+    return fetch(ctx, HttpFetchRequest(url)).body;
+}
 
 class HttpFetchTest : public ::testing::Test {
 protected:
@@ -56,11 +62,11 @@ TEST_F(HttpFetchTest, MethodsAndBodies) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpFetchOptions o;
+        Request o = HttpFetchRequest(sim.http("/echo"));
         if (c.method)
             o.method = *c.method;
         o.body = c.body;
-        const std::string echo = HttpFetch(sim.context(), sim.http("/echo"), o);
+        const std::string echo = fetch(sim.context(), o).body;
         EXPECT_EQ(test::echo_method(echo), c.sent_method);
         EXPECT_EQ(test::echo_header(echo, "Content-Type"),
                   c.content_type ? std::optional<std::string>(c.content_type) : std::nullopt);
@@ -72,11 +78,11 @@ TEST_F(HttpFetchTest, MethodsAndBodies) {
 }
 
 TEST_F(HttpFetchTest, CallersLinesReplaceTheDefaults) {
-    HttpFetchOptions o;
-    o.header_lines =
+    Request o = HttpFetchRequest(sim.http("/echo"));
+    o.headers =
         "accept: text/html\r\nReferer: http://from.test/\r\n"
         "Accept-Language: en\r\nX-Extra: 1\r\n";
-    const std::string echo = HttpFetch(sim.context(), sim.http("/echo"), o);
+    const std::string echo = fetch(sim.context(), o).body;
     const std::vector<std::string> headers = test::echo_headers(echo);
     EXPECT_EQ(std::count_if(headers.begin(), headers.end(),
                             [](const std::string& h) {
@@ -90,13 +96,11 @@ TEST_F(HttpFetchTest, CallersLinesReplaceTheDefaults) {
 
 TEST_F(HttpFetchTest, CookieFlowThroughTheStore) {
     sim.cookies.set(sim.http("/"), "kept", "1");
-    std::string reply_cookies = "untouched";
-    HttpFetchOptions o;
-    o.reply_cookies = &reply_cookies;
     // Three cookies: an ordinary one, one without ";" after the value and one set empty. Only
     // the first is a reply cookie; the store keeps all three, as a browser does.
     const std::string url = sim.http("/set-cookie?new=2&raw=bare%3D3&empty=");
-    HttpFetch(sim.context(), url, o);
+    const std::string reply_cookies =
+        reply_cookie_pairs(fetch(sim.context(), HttpFetchRequest(url)).headers);
     EXPECT_EQ(sim.server.requests().back().cookie, "kept=1");
     EXPECT_EQ(reply_cookies, "new=2");
     EXPECT_EQ(sim.cookies.cookies_for(sim.http("/")), "kept=1; new=2; bare=3; empty=");
@@ -117,20 +121,20 @@ TEST_F(HttpFetchTest, AGivenCookieLeavesTheStoreAloneUnlessAskedToStore) {
         SCOPED_TRACE(c.name);
         sim.cookies.clear();
         sim.cookies.set(sim.http("/"), "kept", "1");
-        HttpFetchOptions o;
+        Request o = HttpFetchRequest(sim.http("/set-cookie?got=5"));
         o.cookie = "mine=9";
-        o.store_cookies = c.store_cookies;
-        HttpFetch(sim.context(), sim.http("/set-cookie?got=5"), o);
+        if (c.store_cookies)
+            o.cookies = CookiePolicy::Store;
+        fetch(sim.context(), o);
         EXPECT_EQ(sim.server.requests().back().cookie, c.sent);
         EXPECT_EQ(sim.cookies.cookies_for(sim.http("/")), c.stored_after);
     }
 }
 
 TEST_F(HttpFetchTest, FollowsRedirectsAndHandsOutTheLastHeaders) {
-    std::string headers;
-    HttpFetchOptions o;
-    o.reply_headers = &headers;
-    const std::string echo = HttpFetch(sim.context(), sim.http("/redirect?to=/echo"), o);
+    const Reply reply = fetch(sim.context(), HttpFetchRequest(sim.http("/redirect?to=/echo")));
+    const std::string& echo = reply.body;
+    const std::string& headers = reply.headers;
     EXPECT_EQ(test::echo_method(echo), "GET");
     EXPECT_EQ(headers.rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_NE(headers.find("\r\n"), std::string::npos);
@@ -142,34 +146,34 @@ TEST_F(HttpFetchTest, RepliesAreBoundedByWhatTheyAre) {
     const auto large = [this](std::size_t bytes) {
         return sim.http("/large?bytes=" + std::to_string(bytes));
     };
-    HttpFetchOptions picture;
-    picture.reply_kind = ReplyKind::Picture;
+    const auto picture = [](std::string url) {
+        Request r = HttpFetchRequest(url);
+        r.reply_kind = ReplyKind::Picture;
+        return r;
+    };
     EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPageReplyBytes)).size(), kMaxPageReplyBytes);
     EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPageReplyBytes + 1)), "");
-    EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPageReplyBytes + 1), picture).size(),
+    EXPECT_EQ(fetch(sim.context(), picture(large(kMaxPageReplyBytes + 1))).body.size(),
               kMaxPageReplyBytes + 1);
-    EXPECT_EQ(HttpFetch(sim.context(), large(kMaxPictureReplyBytes + 1), picture), "");
+    EXPECT_EQ(fetch(sim.context(), picture(large(kMaxPictureReplyBytes + 1))).body, "");
 
-    HttpFetchTimedOptions timed;
-    EXPECT_EQ(HttpFetchTimed(sim.context(), large(kMaxPageReplyBytes + 1), timed), "");
+    Request timed = HttpFetchTimedRequest(large(kMaxPageReplyBytes + 1));
+    EXPECT_EQ(fetch(sim.context(), timed).body, "");
     timed.reply_kind = ReplyKind::Picture;
-    EXPECT_EQ(HttpFetchTimed(sim.context(), large(kMaxPageReplyBytes + 1), timed).size(),
-              kMaxPageReplyBytes + 1);
+    EXPECT_EQ(fetch(sim.context(), timed).body.size(), kMaxPageReplyBytes + 1);
 }
 
 TEST_F(HttpFetchTest, EmptyBytesOnTimeOutFailureAndOversizedReply) {
-    std::string headers = "untouched";
-    HttpFetchOptions o;
-    o.timeout_seconds = 1;
-    o.reply_headers = &headers;
-    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=20000"), o), "");
-    EXPECT_EQ(headers, "untouched");
-    bool timed_out = false;
-    o.timed_out = &timed_out;
-    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/slow?ms=20000"), o), "");
-    EXPECT_TRUE(timed_out);
-    EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=10"), o).size(), 10u);
-    EXPECT_FALSE(timed_out);
+    Request o = HttpFetchRequest(sim.http("/slow?ms=20000"));
+    o.timeout = std::chrono::seconds(1);
+    const Reply late = fetch(sim.context(), o);
+    EXPECT_EQ(late.body, "");
+    EXPECT_EQ(late.headers, "");
+    EXPECT_TRUE(late.timed_out);
+    o.url = sim.http("/large?bytes=10");
+    const Reply quick = fetch(sim.context(), o);
+    EXPECT_EQ(quick.body.size(), 10u);
+    EXPECT_FALSE(quick.timed_out);
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/echo\r\nX: 1")), "");
     // 64 MB + 1 announced: refused from its length before the body is read.
     EXPECT_EQ(HttpFetch(sim.context(), sim.http("/large?bytes=67108865")), "");

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/text/codepage.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/reply_headers.h"
+#include "core/web/request_presets.h"
 #include "marketsim/routes_builtin.h"
 #include "support/web_sim.h"
 
@@ -30,6 +32,11 @@ std::vector<std::string> sorted_pairs(std::string_view cookie) {
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
+}
+
+// What the timed request hands out: the body, or the notice when the time passed.
+std::string HttpFetchTimed(const WebContext& ctx, std::string_view url) {
+    return fetch(ctx, HttpFetchTimedRequest(url)).body;
 }
 
 class HttpFetchTimedTest : public ::testing::Test {
@@ -69,9 +76,9 @@ TEST_F(HttpFetchTimedTest, HeaderTextRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpFetchTimedOptions o;
-        o.header_text = c.header_text;
-        const std::string echo = HttpFetchTimed(sim.context(), sim.http("/echo"), o);
+        Request o = HttpFetchTimedRequest(sim.http("/echo"));
+        o.headers = c.header_text;
+        const std::string echo = fetch(sim.context(), o).body;
         ASSERT_EQ(test::echo_method(echo), "GET");
         EXPECT_EQ(test::echo_header(echo, c.header), c.value);
         const auto headers = test::echo_headers(echo);
@@ -99,16 +106,16 @@ TEST_F(HttpFetchTimedTest, AddressesAndSchemes) {
 }
 
 TEST_F(HttpFetchTimedTest, PostSetsTypeAndLengthUnlessPresent) {
-    HttpFetchTimedOptions o;
+    Request o = HttpFetchTimedRequest(sim.http("/echo"));
     o.method = HttpMethod::Post;
     o.body = "a=1&b=2";
-    std::string echo = HttpFetchTimed(sim.context(), sim.http("/echo"), o);
+    std::string echo = fetch(sim.context(), o).body;
     EXPECT_EQ(test::echo_method(echo), "POST");
     EXPECT_EQ(test::echo_header(echo, "Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(test::echo_header(echo, "Content-Length"), "7");
     EXPECT_NE(echo.find("body 7\na=1&b=2"), std::string::npos);
-    o.header_text = "Content-Type: text/plain\r\n";
-    echo = HttpFetchTimed(sim.context(), sim.http("/echo"), o);
+    o.headers = "Content-Type: text/plain\r\n";
+    echo = fetch(sim.context(), o).body;
     EXPECT_EQ(test::echo_header(echo, "Content-Type"), "text/plain");
 }
 
@@ -124,54 +131,49 @@ TEST_F(HttpFetchTimedTest, RedirectsFollowTheFlagButHttpsAlwaysFollows) {
                           {"https not allowed", true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpFetchTimedOptions o;
-        o.allow_redirects = c.allow;
         const std::string path = "/redirect?to=/echo";
-        const std::string body =
-            HttpFetchTimed(sim.context(), c.https ? sim.https(path) : sim.http(path), o);
+        Request o = HttpFetchTimedRequest(c.https ? sim.https(path) : sim.http(path));
+        if (!c.allow)
+            o.redirects = Redirects::StayOverHttp;
+        const std::string body = fetch(sim.context(), o).body;
         EXPECT_EQ(body == "redirecting\n", !c.followed);
     }
 }
 
 TEST_F(HttpFetchTimedTest, CookiesGoToTheStoreAndOut) {
     sim.cookies.set(sim.http("/"), "kept", "1");
-    std::string reply_cookies;
-    HttpFetchTimedOptions o;
-    o.reply_cookies = &reply_cookies;
+    Request o = HttpFetchTimedRequest(sim.http("/set-cookie?a=1&b=2"));
     o.cookie = "mine=9";
-    HttpFetchTimed(sim.context(), sim.http("/set-cookie?a=1&b=2"), o);
+    const std::string reply_cookies = reply_cookie_run(fetch(sim.context(), o).headers);
     // http with a cookie text: the store is not read, but what the reply sets is written.
     EXPECT_EQ(sim.server.requests().back().cookie, "mine=9");
     EXPECT_EQ(reply_cookies, "a=1;b=2;");
     EXPECT_EQ(sim.cookies.cookies_for(sim.http("/")), "kept=1; a=1; b=2");
     // https always carries the store's cookies.
     sim.cookies.set(sim.https("/"), "s", "3");
-    HttpFetchTimed(sim.context(), sim.https("/echo"), o);
+    o.url = sim.https("/echo");
+    fetch(sim.context(), o);
     EXPECT_EQ(sorted_pairs(sim.server.requests().back().cookie),
               sorted_pairs("a=1; b=2; kept=1; mine=9; s=3"));
 }
 
 TEST_F(HttpFetchTimedTest, TimeOutGivesExactlyTheNotice) {
-    HttpFetchTimedOptions o;
-    o.timeout_seconds = 1;
-    std::string headers = "untouched";
-    o.reply_headers = &headers;
-    EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/slow?ms=20000"), o), TimeoutNotice);
-    EXPECT_EQ(headers, "untouched");
+    Request o = HttpFetchTimedRequest(sim.http("/slow?ms=20000"));
+    o.timeout = std::chrono::seconds(1);
+    const Reply late = fetch(sim.context(), o);
+    EXPECT_EQ(late.body, TimeoutNotice);
+    EXPECT_EQ(late.headers, "");
     EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/echo\nX: 1")), "");
 }
 
 TEST_F(HttpFetchTimedTest, Conversions) {
-    HttpFetchTimedOptions o;
-    o.conversion = BodyConversion::Big5Simplified;
-    EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/big5"), o),
-              marketsim::big5_text_simplified_utf8());
-    o.conversion = BodyConversion::Utf8;
-    const std::string taken = HttpFetchTimed(sim.context(), sim.http("/gbk"), o);
+    Request o = HttpFetchTimedRequest(sim.http("/gbk"));
+    o.decoding = BodyDecoding::Utf8;
+    const std::string taken = fetch(sim.context(), o).body;
     EXPECT_EQ(taken, text::sanitize_utf8(marketsim::gbk_page_bytes()));
     EXPECT_NE(taken.find("\xEF\xBF\xBD"), std::string::npos);
-    o.conversion = BodyConversion::AsReceived;
-    EXPECT_EQ(HttpFetchTimed(sim.context(), sim.http("/gbk"), o), marketsim::gbk_page_bytes());
+    o.decoding = BodyDecoding::AsReceived;
+    EXPECT_EQ(fetch(sim.context(), o).body, marketsim::gbk_page_bytes());
 }
 
 }  // namespace

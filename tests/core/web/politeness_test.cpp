@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/web/http_fetch.h"
-#include "core/web/request_object.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "support/web_sim.h"
 
 namespace tovrel::web {
@@ -51,16 +51,24 @@ protected:
     test::WebSim sim;
 };
 
-// The four request routines, each fetching one address.
+// The four kinds of request, each fetching one address.
 using Routine = std::function<std::string(const WebContext&, const std::string&)>;
 const std::pair<const char*, Routine> kRoutines[] = {
-    {"HttpFetch", [](const WebContext& c, const std::string& u) { return HttpFetch(c, u); }},
+    {"HttpFetch",
+     [](const WebContext& c, const std::string& u) { return fetch(c, HttpFetchRequest(u)).body; }},
     {"HttpFetchTimed",
-     [](const WebContext& c, const std::string& u) { return HttpFetchTimed(c, u); }},
-    {"HttpFetchCom", [](const WebContext& c, const std::string& u) { return HttpFetchCom(c, u); }},
-    {"ShopPageFetch",
-     [](const WebContext& c, const std::string& u) { return ShopPageFetch(c, u); }},
+     [](const WebContext& c, const std::string& u) {
+         return fetch(c, HttpFetchTimedRequest(u)).body;
+     }},
+    {"HttpFetchCom", [](const WebContext& c,
+                        const std::string& u) { return fetch(c, HttpFetchComRequest(u)).body; }},
+    {"ShopPageFetch", [](const WebContext& c,
+                         const std::string& u) { return fetch(c, ShopPageFetchRequest(u)).body; }},
 };
+
+std::string HttpFetch(const WebContext& ctx, const std::string& url) {
+    return fetch(ctx, HttpFetchRequest(url)).body;
+}
 
 TEST_F(PolitenessTest, EveryRoutineGoesThroughTheProxy) {
     Politeness politeness;
@@ -105,9 +113,10 @@ TEST_F(PolitenessTest, RequestsWaitForTheTurnOfTheirHost) {
     politeness.set_delay(std::chrono::milliseconds(700));
     const WebContext ctx = context(politeness);
     EXPECT_NE(HttpFetch(ctx, sim.http("/echo")), "");
-    EXPECT_NE(HttpFetchCom(ctx, sim.http("/echo")), "");
-    EXPECT_NE(HttpFetchTimed(ctx, sim.https("/echo")), "");  // another port, another host
-    EXPECT_NE(ShopPageFetch(ctx, sim.http("/echo")), "");
+    EXPECT_NE(fetch(ctx, HttpFetchComRequest(sim.http("/echo"))).body, "");
+    // another port, another host
+    EXPECT_NE(fetch(ctx, HttpFetchTimedRequest(sim.https("/echo"))).body, "");
+    EXPECT_NE(fetch(ctx, ShopPageFetchRequest(sim.http("/echo"))).body, "");
     EXPECT_EQ(waits, (std::vector<Clock::time_point>{t0 + std::chrono::milliseconds(700),
                                                      t0 + std::chrono::milliseconds(1400)}));
     EXPECT_EQ(sim.server.requests().size(), 4u);

@@ -13,67 +13,73 @@ struct TextCase {
     const char* expected;
 };
 
-TEST(UrlHost, VariantA) {
+TEST(UrlHost, AfterLeadingScheme) {
     const TextCase cases[] = {
         {"https with port, path and query", "https://Item.TaoBao.com:8443/item.htm?id=1",
          "item.taobao.com"},
         {"http without path", "http://Shop.Example.COM", "shop.example.com"},
         {"no scheme", "Example.com/a/b", "example.com"},
-        {"every scheme removed", "http://a.com/x?u=http://b.com", "a.com"},
+        {"a scheme later on is not read", "http://a.com/x?u=http://b.com", "a.com"},
         {"scheme is case-sensitive", "HTTP://a.com/x", "http"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UrlHostA(c.address), c.expected);
+        EXPECT_EQ(parse_url(c.address, HostStart::AfterLeadingScheme).host, c.expected);
     }
 }
 
-TEST(UrlHost, VariantB) {
+TEST(UrlHost, AfterFirstHttp) {
     struct Case {
         const char* name;
         const char* address;
-        bool keep_port;
-        const char* expected;
+        const char* host;
+        const char* authority;
     };
     const Case cases[] = {
-        {"no scheme gives the text before the first slash", "Item.Taobao.com:81/x.htm", false,
-         "item.taobao.com"},
-        {"keep port", "http://Item.Taobao.com:81/x.htm", true, "item.taobao.com:81"},
-        {"after the first http://", "go http://a.com/x", false, "a.com"},
-        {"https is not a scheme here", "https://a.com/x", false, "https"},
+        {"no scheme gives the text before the first slash", "Item.Taobao.com:81/x.htm",
+         "item.taobao.com", "item.taobao.com:81"},
+        {"keep port", "http://Item.Taobao.com:81/x.htm", "item.taobao.com", "item.taobao.com:81"},
+        {"after the first http://", "go http://a.com/x", "a.com", "a.com"},
+        {"https is not a scheme here", "https://a.com/x", "https", "https:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UrlHostB(c.address, c.keep_port), c.expected);
+        const Url url = parse_url(c.address, HostStart::AfterFirstHttp);
+        EXPECT_EQ(url.host, c.host);
+        EXPECT_EQ(url.authority, c.authority);
+        EXPECT_FALSE(url.https);
     }
 }
 
-TEST(UrlHost, VariantCAndDomain) {
+TEST(UrlHost, AfterFirstSchemeAndDomain) {
     struct Case {
         const char* name;
         const char* address;
-        bool keep_port;
-        bool domain;
-        const char* expected;
+        const char* authority;
+        const char* domain;
     };
     const Case cases[] = {
-        {"three labels with domain flag", "https://Shop1.Taobao.com/search.htm", false, true,
-         "taobao.com"},
-        {"one label stays", "http://localhost:8080/x", false, true, "localhost"},
-        {"two labels stay", "http://taobao.com", false, true, "taobao.com"},
-        {"https host", "https://Shop1.Taobao.com:8443/x", false, false, "shop1.taobao.com"},
-        {"keep port", "https://shop1.taobao.com:8443/x", true, false, "shop1.taobao.com:8443"},
-        {"no scheme", "a.b.c.d/x", false, true, "c.d"},
+        {"three labels", "https://Shop1.Taobao.com/search.htm", "shop1.taobao.com", "taobao.com"},
+        {"one label stays", "http://localhost:8080/x", "localhost:8080", "localhost"},
+        {"two labels stay", "http://taobao.com", "taobao.com", "taobao.com"},
+        {"https port kept in the authority", "https://Shop1.Taobao.com:8443/x",
+         "shop1.taobao.com:8443", "taobao.com"},
+        {"no scheme", "a.b.c.d/x", "a.b.c.d", "c.d"},
+        {"an address literal stays whole", "http://127.0.0.1:8080/search.htm", "127.0.0.1:8080",
+         "127.0.0.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UrlHostC(c.address, c.keep_port, c.domain), c.expected);
+        const Url url = parse_url(c.address, HostStart::AfterFirstScheme);
+        EXPECT_EQ(url.authority, c.authority);
+        EXPECT_EQ(registrable_domain(url.host), c.domain);
+        EXPECT_EQ(UrlDomain(c.address), c.domain);
     }
-    EXPECT_EQ(UrlDomain("https://shop1.taobao.com/x"), "taobao.com");
-    EXPECT_EQ(UrlDomain("http://127.0.0.1:8080/search.htm"), "127.0.0.1");
+    EXPECT_TRUE(parse_url("https://a.com/x", HostStart::AfterFirstScheme).https);
+    EXPECT_FALSE(parse_url("go https://a.com http://b.com/", HostStart::AfterFirstScheme).https);
 }
 
-TEST(UrlPath, BothVariants) {
+TEST(UrlPath, EveryRule) {
     const TextCase cases[] = {
         {"no slash after host", "http://a.com", "/"},
         {"no slash, query only", "http://a.com?x=1", "/"},
@@ -87,33 +93,35 @@ TEST(UrlPath, BothVariants) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UrlPathA(c.address), c.expected);
-        EXPECT_EQ(UrlPathB(c.address), c.expected);
+        for (const HostStart rule : {HostStart::AfterLeadingScheme, HostStart::AfterFirstHttp,
+                                     HostStart::AfterFirstScheme}) {
+            EXPECT_EQ(parse_url(c.address, rule).path, c.expected);
+        }
     }
-    EXPECT_EQ(UrlPathA("https://p/q?r"), "/q?r");
+    EXPECT_EQ(parse_url("https://p/q?r", HostStart::AfterLeadingScheme).path, "/q?r");
 }
 
-TEST(UrlPort, BothVariants) {
+TEST(UrlPort, LeadingSchemeAndFirstHttp) {
     struct Case {
         const char* name;
         const char* address;
-        int a;
-        int b;
+        int leading;
+        int first_http;
     };
     const Case cases[] = {
         {"port after host", "http://a.com:8080/x", 8080, 8080},
         {"no port", "http://a.com/x", 80, 80},
-        {"scheme any case for A only", "HTTP://a.com:81/x", 81, 0},
-        {"https gives 0", "https://a.com/x", 0, 0},
-        {"https with port", "https://a.com:8443/x", 0, 0},
+        {"scheme is case-sensitive", "HTTP://a.com:81/x", 0, 0},
+        {"https without port", "https://a.com/x", 443, 0},
+        {"https with port", "https://a.com:8443/x", 8443, 0},
         {"no scheme", "a.com:82/x", 82, 82},
         {"colon without digits", "http://a.com:/x", 0, 0},
         {"port too large to read", "http://a.com:99999999999/x", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UrlPortA(c.address), c.a);
-        EXPECT_EQ(UrlPortB(c.address), c.b);
+        EXPECT_EQ(parse_url(c.address, HostStart::AfterLeadingScheme).port, c.leading);
+        EXPECT_EQ(parse_url(c.address, HostStart::AfterFirstHttp).port, c.first_http);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "core/web/cookie_helpers.h"
-#include "core/web/http_fetch.h"
-#include "core/web/request_object.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "core/web/url.h"
 #include "support/web_sim.h"
 
@@ -25,17 +25,16 @@ TEST(WebConcurrency, ManyThreadsFetchAtOnce) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kRounds; ++i) {
                 const std::string name = "t" + std::to_string(t) + "_" + std::to_string(i);
-                HttpFetchOptions o;
-                o.timeout_seconds = 30;
-                if (HttpFetch(ctx, sim.http("/set-cookie?" + name + "=1"), o) == "cookies set\n")
+                Request o = HttpFetchRequest(sim.http("/set-cookie?" + name + "=1"));
+                o.timeout = std::chrono::seconds(30);
+                if (fetch(ctx, o).body == "cookies set\n")
                     ++good;
-                ShopPageFetchOptions s;
-                s.timeout_seconds = 30;
-                if (ShopPageFetch(ctx, sim.http("/set-cookie?s" + name + "=2"), s) ==
-                    "cookies set\n")
+                Request s = ShopPageFetchRequest(sim.http("/set-cookie?s" + name + "=2"));
+                s.timeout = std::chrono::seconds(30);
+                if (fetch(ctx, s).body == "cookies set\n")
                     ++good;
-                if (HttpFetchTimed(ctx, sim.https("/echo")).find("scheme https") !=
-                    std::string::npos)
+                if (fetch(ctx, HttpFetchTimedRequest(sim.https("/echo")))
+                        .body.find("scheme https") != std::string::npos)
                     ++good;
             }
         });
@@ -44,7 +43,7 @@ TEST(WebConcurrency, ManyThreadsFetchAtOnce) {
         t.join();
     EXPECT_EQ(good, kThreads * kRounds * 3);
     // Every cookie that a reply set is in the store.
-    // ShopPageFetch keeps its cookies under the address's registrable domain.
+    // A shop page request keeps its cookies under the address's registrable domain.
     const std::string stored = sim.cookies.cookies_for(sim.http("/")) + "; " +
                                StoredCookies(sim.cookies, UrlDomain(sim.http("/")));
     for (int t = 0; t < kThreads; ++t) {

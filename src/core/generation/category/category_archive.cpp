@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -12,29 +11,17 @@
 #include <system_error>
 
 #include "core/generation/category/category_cache.h"
+#include "core/platform/file_io.h"
 #include "core/platform/zip_extract.h"
 #include "core/text/digest.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
 
 constexpr std::string_view kArchivePath = "/qlmx_api/down.php?un=";
 constexpr std::string_view kCacheSuffix = ".txt";
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // Writes the archive under a fresh name in the folder, unpacks it and removes it again.
 void unpack(std::string_view bytes, const std::filesystem::path& folder, std::string_view cid) {
@@ -45,7 +32,7 @@ void unpack(std::string_view bytes, const std::filesystem::path& folder, std::st
     if (fd < 0) {
         return;
     }
-    const bool written = write_all(fd, bytes);
+    const bool written = platform::write_all(fd, bytes);
     ::close(fd);
     if (written) {
         platform::extract_plain_files(name, folder, kMaxArchiveBytes, is_category_archive_entry);
@@ -105,7 +92,7 @@ void fetch_category_archive(const web::WebContext& web, const std::filesystem::p
         archive_address(web.endpoints.MakerService, archive_token(cid, archive_week_number(now)));
     const std::shared_ptr<std::mutex> gate = category_gate(cid);
     std::lock_guard guard(*gate);
-    const std::string bytes = web::HttpFetch(web, address);
+    const std::string bytes = web::fetch(web, web::HttpFetchRequest(address)).body;
     if (bytes.empty() || !category_cache_file(home, cid)) {
         return;
     }

@@ -1,9 +1,8 @@
 #include "core/generation/category/category_cache.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 #include "core/platform/run_paths.h"
 
@@ -38,15 +37,7 @@ std::optional<std::string> read_category_cache(const std::filesystem::path& file
     if (!std::filesystem::is_regular_file(file, ec)) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content;
+    return platform::read_file(file);
 }
 
 std::string read_fresh_category_cache(const std::filesystem::path& file,

@@ -6,7 +6,9 @@
 #include "core/generation/category/category_cache.h"
 #include "core/text/codepage.h"
 #include "core/text/gzip.h"
-#include "core/web/http_fetch.h"
+#include "core/text/hex.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -19,26 +21,16 @@ constexpr std::string_view kMissingCategoryPath = "/qlmx_api/mem.php?id=";
 constexpr std::size_t kMaxInflatedBytes = web::kMaxPageReplyBytes;
 
 std::string fetch(const web::WebContext& web, std::string_view host, const std::string& address) {
-    return host.empty() ? std::string() : web::HttpFetch(web, address);
+    return host.empty() ? std::string() : web::fetch(web, web::HttpFetchRequest(address)).body;
 }
 
 // A query value taken from a page, percent-encoded outside the unreserved characters: a
 // category id (all digits in practice) goes out unchanged, and odd page text can neither break
 // the address nor add parameters of its own.
 std::string query_value(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        }
-    }
+    text::append_percent_encoded(out, text,
+                                 [](char c, std::size_t) { return !text::is_unreserved(c); });
     return out;
 }
 

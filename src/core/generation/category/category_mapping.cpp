@@ -13,17 +13,17 @@ std::string category_done_log_line(int worker, int row, int total) {
     return log_text(CategoryLog::Done, {worker, row, total});
 }
 
-void map_category_properties(std::string_view category_data, const ItemContext& item,
-                             const OptionsSnapshot* options, ItemRecord& record,
+void map_category_properties(ItemContext& work, const OptionsSnapshot& options,
                              const std::function<std::string()>& random_pid) {
-    CategoryLookup category(category_data);
+    CategoryLookup category(work.category_data);
     std::string prop_alias;
     const std::string sale_values =
-        collect_sale_values(item.page, item.mall, category, options, prop_alias);
+        collect_sale_values(work.page, work.mall, category, options, prop_alias);
     const ResolvedProperties resolved =
-        resolve_property_list(item.property_list, item.page, item.mall, category, options,
+        resolve_property_list(work.property_list, work.page, work.mall, category, options,
                               random_pid ? random_pid : random_custom_pid);
 
+    ItemRecord& record = work.result.record;
     record.cateProps = sale_values + resolved.property_list;
     record.propAlias = prop_alias + resolved.prop_alias;
     record.inputPids = input_pids_text(resolved.inputs);
@@ -36,21 +36,20 @@ void map_category_properties(std::string_view category_data, const ItemContext& 
     }
 }
 
-std::string ResolveCategoryProperties(const ItemJob& job, const ItemContext& item,
-                                      ItemRecord& record, std::string_view failure) {
+void ResolveCategoryProperties(const ItemJob& job, ItemContext& work) {
     const CategorySources sources{job.web, job.home, job.category_answers};
-    std::string category_data = LoadCategoryData(sources, record.cid, job.id);
-    map_category_properties(category_data, item, job.options, record);
+    work.category_data = LoadCategoryData(sources, work.result.record.cid, job.num_id);
+    map_category_properties(work, job.options);
     // A stop cancels the category's requests; the item is given up, not mapped.
     if (job.control.halted()) {
-        return category_data;
+        return;
     }
+    const std::string& failure = work.result.reason;
     if (failure.empty()) {
         job.log.write(CategoryLog::Done, {job.worker, job.row, job.total});
     } else {
         job.log.write(CategoryLog::Failed, {job.worker, job.row, job.total, failure});
     }
-    return category_data;
 }
 
 }  // namespace tovrel::generation

@@ -4,9 +4,9 @@
 
 namespace tovrel::generation {
 
-/// Reads one option control from the snapshot at the moment of use; off without a snapshot.
-inline bool option_on(const OptionsSnapshot* options, bool OptionControls::*control) {
-    return options != nullptr && options->get().*control;
+/// Reads one option control from the snapshot at the moment of use.
+inline bool option_on(const OptionsSnapshot& options, bool OptionControls::*control) {
+    return options.get().*control;
 }
 
 }  // namespace tovrel::generation

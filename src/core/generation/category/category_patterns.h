@@ -14,28 +14,34 @@ inline constexpr std::string_view kBrandPid = "20000";
 inline constexpr std::string_view kColourPid = "1627207";
 inline constexpr std::string_view kSizePid = "20509";
 
-/// P-sale: whether the shown name is the category's own name of pid:vid.
+// Searched in the CategoryData; the numbers name the submatches a caller reads.
+
+/// Whether the category's own name of value pid:vid is the name the page shows.
 std::string sale_value_pattern(std::string_view shown, std::string_view pid, std::string_view vid);
-/// P-value: value x of property n; 1 pid, 2 ":" and vid.
+/// The value named x of the property named n; 1 pid, 2 ":" and vid.
 std::string value_pattern(std::string_view x, std::string_view n);
-/// P-prop: property n; 1 pid.
+/// Every property named n; 1 pid.
 std::string property_pattern(std::string_view n);
-/// P-net: the property 净含量; 1 pid.
+/// The property 净含量, which stands in for 重量(g) when the category has no such name; 1 pid.
 std::string net_content_pattern();
-/// P-parent: property n; 1 parent pid.
+/// The parent of a property named n; 1 parent pid.
 std::string parent_pattern(std::string_view n);
-/// P-child: property n under the parent value; 1 pid.
+/// The property named n that hangs under the given parent value; 1 pid.
 std::string child_pattern(std::string_view n, std::string_view parent_pid,
                           std::string_view parent_vid);
-/// P-value-of: value x of the property pid; 1 pid, 2 ":" and vid.
+/// The value named x of the property with id pid; 1 pid, 2 ":" and vid.
 std::string value_of_pattern(std::string_view x, std::string_view pid);
-/// P-value-in: value x of the property pid; 1 ":" and vid.
+/// The same lookup for a caller that knows the pid already; 1 ":" and vid.
 std::string value_in_pattern(std::string_view x, std::string_view pid);
 
-/// L-all: every sale-property value shown on the page; 1 pid:vid, 3 shown text.
+// Searched in the item page, in the mall's or the ordinary site's markup.
+
+/// Every sale-property value the page shows; 1 pid:vid, 3 shown text.
 std::string page_sale_values_pattern(bool mall);
-/// L-one: the shown sale-property value x; 1 pid:vid, 3 shown text.
+/// The sale-property value the page shows as x; 1 pid:vid, 3 shown text.
 std::string page_sale_value_pattern(bool mall, std::string_view x);
+
+// Searched in the CategoryData and in propAlias by the mall sale-property conversion.
 
 /// The standard values of a sale property, in the category's order; 1 ":" and vid.
 std::string standard_values_pattern(std::string_view pid);

@@ -88,8 +88,8 @@ bool size_is_standard(std::string_view category_data, std::string_view vid) {
 
 }  // namespace
 
-void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnapshot* options,
-                               ItemRecord& record) {
+void convert_mall_sale_properties(std::string_view category_data, const OptionsSnapshot& options,
+                                  ItemRecord& record) {
     if (option_on(options, &OptionControls::custom_to_standard)) {
         const bool colour_closed =
             text::TextBetween(category_data, kColourFlagsLeft, ",") == "false";
@@ -102,6 +102,10 @@ void ConvertMallSaleProperties(std::string_view category_data, const OptionsSnap
     }
     record.propAlias = decode_alias_entities(record.propAlias);
     record.inputValues = decode_input_entities(record.inputValues);
+}
+
+void ConvertMallSaleProperties(const ItemJob& job, ItemContext& work) {
+    convert_mall_sale_properties(work.category_data, job.options, work.result.record);
 }
 
 }  // namespace tovrel::generation

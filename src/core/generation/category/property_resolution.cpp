@@ -73,7 +73,7 @@ private:
 class Resolver {
 public:
     Resolver(std::string_view page, bool mall, CategoryLookup& category,
-             const OptionsSnapshot* options, const std::function<std::string()>& random_pid,
+             const OptionsSnapshot& options, const std::function<std::string()>& random_pid,
              EntryList& list, ResolvedProperties& out)
         : m_page(page),
           m_mall(mall),
@@ -183,7 +183,7 @@ private:
     std::string_view m_page;
     bool m_mall;
     CategoryLookup& m_category;
-    const OptionsSnapshot* m_options;
+    const OptionsSnapshot& m_options;
     const std::function<std::string()>& m_random_pid;
     EntryList& m_list;
     ResolvedProperties& m_out;
@@ -200,7 +200,7 @@ std::string random_custom_pid() {
 
 ResolvedProperties resolve_property_list(std::string_view property_list, std::string_view page,
                                          bool mall, CategoryLookup& category,
-                                         const OptionsSnapshot* options,
+                                         const OptionsSnapshot& options,
                                          const std::function<std::string()>& random_pid) {
     ResolvedProperties out;
     const std::vector<std::string> entries = split_entries(escape_property_text(property_list));

@@ -41,7 +41,7 @@ std::string random_custom_pid();
 /// a value. Reads the option to cut long aliases when it shortens an alias.
 ResolvedProperties resolve_property_list(
     std::string_view property_list, std::string_view page, bool mall, CategoryLookup& category,
-    const OptionsSnapshot* options,
+    const OptionsSnapshot& options,
     const std::function<std::string()>& random_pid = random_custom_pid);
 
 /// inputPids: "<pid>," for each input, the latest found first.

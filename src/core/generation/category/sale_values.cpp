@@ -8,13 +8,13 @@
 
 namespace tovrel::generation {
 
-std::string alias_for_option(std::string_view alias, const OptionsSnapshot* options) {
+std::string alias_for_option(std::string_view alias, const OptionsSnapshot& options) {
     return option_on(options, &OptionControls::cut_long_alias) ? shorten_alias(alias)
                                                                : std::string(alias);
 }
 
 std::string collect_sale_values(std::string_view page, bool mall, CategoryLookup& category,
-                                const OptionsSnapshot* options, std::string& prop_alias) {
+                                const OptionsSnapshot& options, std::string& prop_alias) {
     text::PatternMatcher values;
     values.create(page_sale_values_pattern(mall));
     const std::size_t count = values.search(page);

@@ -9,12 +9,12 @@
 namespace tovrel::generation {
 
 /// An alias as written into propAlias: cut to 16 GBK bytes when long aliases are cut.
-std::string alias_for_option(std::string_view alias, const OptionsSnapshot* options);
+std::string alias_for_option(std::string_view alias, const OptionsSnapshot& options);
 
 /// The sale-property values shown on the page: returns the SaleValueList ("pid:vid;" in page
 /// order) and appends "<pid:vid>:<alias>;" to prop_alias for each value the category does not
 /// name the way the page shows it.
 std::string collect_sale_values(std::string_view page, bool mall, CategoryLookup& category,
-                                const OptionsSnapshot* options, std::string& prop_alias);
+                                const OptionsSnapshot& options, std::string& prop_alias);
 
 }  // namespace tovrel::generation

@@ -4,7 +4,8 @@
 #include "core/generation/description/description_texts.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/reply_text.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "core/web/url.h"
 
 namespace tovrel::generation {
@@ -32,17 +33,14 @@ int reply_status(std::string_view headers) {
 // Content-Type names UTF-8 is read as UTF-8. An address without a host fetches nothing and
 // misses nothing: the page named no description.
 DescriptionReply fetch_text(const ItemJob& job, const std::string& address) {
-    std::string headers;
-    bool timed_out = false;
-    web::HttpFetchOptions options;
-    options.reply_headers = &headers;
-    options.timed_out = &timed_out;
-    const std::string bytes = web::HttpFetch(job.web, address, options);
-    DescriptionReply reply{service_reply_text(bytes, headers), {}};
+    const web::Reply fetched = web::fetch(job.web, web::HttpFetchRequest(address));
+    const std::string& headers = fetched.headers;
+    DescriptionReply reply{service_reply_text(fetched.body, headers), {}};
     const int status = reply_status(headers);
-    if (timed_out) {
+    if (fetched.timed_out) {
         reply.missing = "超时";
-    } else if (headers.empty() && !web::UrlHostB(address).empty()) {
+    } else if (headers.empty() &&
+               !web::parse_url(address, web::HostStart::AfterFirstHttp).host.empty()) {
         reply.missing = "没有回答";
     } else if (status >= 400) {
         reply.missing = "服务出错 " + std::to_string(status);
@@ -66,21 +64,22 @@ std::string description_done_log_line(int worker, int row, int total) {
     return log_text(DescriptionLog::Done, {worker, row, total});
 }
 
-void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
+void AcquireDescription(const ItemJob& job, ItemContext& work) {
+    ItemRecord& record = work.result.record;
     job.log.write(DescriptionLog::Start, {job.worker, job.row, job.total});
     if (!job.control.checkpoint()) {
         return;
     }
     std::string missing;
     DescriptionReply reply;
-    if (item.mall) {
-        record.subtitle = mall_subtitle(item.page);
-        reply = fetch_text(job, mall_description_address(item.page));
+    if (work.mall) {
+        record.subtitle = mall_subtitle(work.page);
+        reply = fetch_text(job, mall_description_address(work.page));
         record.description = double_quotes(mall_description(reply.text));
     } else {
-        record.subtitle = ordinary_subtitle(item.page);
-        reply =
-            fetch_text(job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.id));
+        record.subtitle = ordinary_subtitle(work.page);
+        reply = fetch_text(
+            job, mobile_description_address(job.web.endpoints.MobileDetailHost, job.num_id));
         record.description = double_quotes(ordinary_description(reply.text));
     }
     note_missing(missing, reply);
@@ -89,7 +88,7 @@ void AcquireDescription(const ItemJob& job, const ItemContext& item, ItemRecord&
         return;
     }
     const std::string address =
-        wireless_description_address(job.web.endpoints.MobileDetailHost, job.id);
+        wireless_description_address(job.web.endpoints.MobileDetailHost, job.num_id);
     reply = fetch_text(job, address);
     note_missing(missing, reply);
     record.wireless_desc = wireless_description(reply.text);

@@ -3,19 +3,13 @@
 #include <span>
 #include <string_view>
 
+#include "core/generation/block_page.h"
+
 // Pages the marketplace answers instead of an item when it wants a login or a proof that a
 // person is asking: its login page, a slider or check-code page, an anti-robot ("punish")
 // answer. Such a page is never read as an item; the run pauses for a login instead.
 
 namespace tovrel::generation {
-
-/// What stood in for an item page.
-enum class BlockPage {
-    None,          ///< no block page: an item page, an error page or nothing
-    Login,         ///< the login page, or an answer that asks for a login
-    Verification,  ///< a slider or check-code page
-    AntiRobot,     ///< an anti-robot answer: requests came too fast or looked automated
-};
 
 /// One text that gives a block page away.
 struct BlockMarker {

@@ -1,16 +1,17 @@
 #include "core/generation/item/item_details.h"
 
+#include "core/generation/item/block_pages.h"
 #include "core/generation/item/food_safety.h"
 #include "core/generation/item/item_log.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/item_sku.h"
 #include "core/generation/item/item_source.h"
 #include "core/generation/item/mobile_properties.h"
-#include "core/text/codepage.h"
 #include "core/text/json_unescape.h"
 #include "core/text/marker_table.h"
 #include "core/text/markers.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -45,28 +46,30 @@ void set_location(ItemRecord& record, std::string_view location) {
     record.location_city = std::move(split.city);
 }
 
-void fill_mall_fields(const ItemContext& item, ItemRecord& record) {
-    record.skuProps = mall_sku_props(item.page);
-    set_location(record, text::text_between(item.page, kMallLocation));
-    record.price = text::text_between(item.page, kMallPrice);
-    record.num = text::text_between(item.page, kMallNum);
+void fill_mall_fields(ItemContext& work) {
+    ItemRecord& record = work.result.record;
+    record.skuProps = mall_sku_props(work.page);
+    set_location(record, text::text_between(work.page, kMallLocation));
+    record.price = text::text_between(work.page, kMallPrice);
+    record.num = text::text_between(work.page, kMallNum);
 }
 
 // Ordinary items keep their per-SKU stock and their shipping city with the stock service.
-bool fill_ordinary_fields(const ItemJob& job, const ItemContext& item, ItemRecord& record) {
-    const std::vector<PageSku> skus = ordinary_page_skus(item.page);
+bool fill_ordinary_fields(const ItemJob& job, ItemContext& work) {
+    const std::vector<PageSku> skus = ordinary_page_skus(work.page);
     const web::Endpoints& endpoints = job.web.endpoints;
-    web::HttpFetchTimedOptions options;
-    options.header_text = sib_header_text(endpoints, job.id);
-    const std::string address = "https:" + sib_address(item.page, endpoints.SkuSkipHost);
+    web::Request request =
+        web::HttpFetchTimedRequest("https:" + sib_address(work.page, endpoints.SkuSkipHost));
+    request.headers = sib_header_text(endpoints, job.num_id);
     if (!job.control.checkpoint())
         return false;
-    const std::string sib = item_page_text(web::HttpFetchTimed(job.web, address, options));
+    const std::string sib = item_page_text(web::fetch(job.web, request).body);
 
+    ItemRecord& record = work.result.record;
     record.skuProps = ordinary_sku_props(skus, sib);
     // An escape never reads back as nothing, so the first text found is the one to read.
     set_location(record, text::json_unescape(text::first_text_between(sib, kSibLocations)));
-    record.price = ordinary_item_price(item.page);
+    record.price = ordinary_item_price(work.page);
     record.num = sib_item_stock(sib);
     return true;
 }
@@ -77,39 +80,40 @@ std::string detail_start_log_line(int worker, int row, int total) {
     return log_text(ItemLog::DetailStart, {worker, row, total});
 }
 
-ItemContext AcquireItemDetails(const ItemJob& job, ItemRecord& record) {
-    ItemContext item;
+void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
     const std::string key = job.credential != nullptr ? job.credential->key : std::string();
     const std::string secret = job.credential != nullptr ? job.credential->secret : std::string();
-    const std::string reply = FetchItemSource(job.web, job.id, key, secret, &item.timed_out);
+    const std::string reply = FetchItemSource(job.web, job.num_id, key, secret, &work.timed_out);
     // The time-out notice is our own text, not a page: decoded as one it would pass for a
     // page of some other kind.
-    if (!item.timed_out)
-        item.page = item_page_text(reply);
-    item.block_page = block_page_of(item.page);
-    if (item.block_page != BlockPage::None)
-        return item;
-    item.mall = is_mall_page(item.page);
+    if (!work.timed_out)
+        work.page = item_page_text(reply);
+    work.result.block_page = block_page_of(work.page);
+    if (work.result.block_page != BlockPage::None)
+        return;
+    work.mall = is_mall_page(work.page);
 
     job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});
-    record.num_id = job.id;
-    record.title = item_title(item.page);
-    record.cid = item_category_id(item.page);
+    ItemRecord& record = work.result.record;
+    record.num_id = job.num_id;
+    record.title = item_title(work.page);
+    record.cid = item_category_id(work.page);
     set_defaults(record);
 
-    if (item.mall) {
-        fill_mall_fields(item, record);
-    } else if (!fill_ordinary_fields(job, item, record)) {
-        return item;
+    if (work.mall) {
+        fill_mall_fields(work);
+    } else if (!fill_ordinary_fields(job, work)) {
+        return;
     }
 
     if (!job.control.checkpoint())
-        return item;
-    const std::string detail = text::sanitize_utf8(
-        web::HttpFetch(job.web, mobile_detail_address(job.web.endpoints.MobileDetailHost, job.id)));
-    item.property_list = property_list_from_mobile_detail(detail);
-    record.foodparame = build_food_safety_block(item.property_list, item.page, item.mall);
-    return item;
+        return;
+    web::Request mobile = web::HttpFetchRequest(
+        mobile_detail_address(job.web.endpoints.MobileDetailHost, job.num_id));
+    mobile.decoding = web::BodyDecoding::Utf8;
+    const std::string detail = web::fetch(job.web, mobile).body;
+    work.property_list = property_list_from_mobile_detail(detail);
+    record.foodparame = build_food_safety_block(work.property_list, work.page, work.mall);
 }
 
 }  // namespace tovrel::generation

@@ -46,20 +46,19 @@ std::string_view item_failure_text(ItemFailure failure) {
     return {};
 }
 
-ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
-                            bool source_available) {
-    if (!record.title.empty())
+ItemFailure item_failure_of(const ItemContext& work, bool source_available) {
+    if (!work.result.record.title.empty())
         return ItemFailure::None;
-    if (item.timed_out)
+    if (work.timed_out)
         return ItemFailure::TimedOut;
-    if (item.block_page != BlockPage::None)
+    if (work.result.block_page != BlockPage::None)
         return ItemFailure::NotItemPage;
-    if (item.page.empty())
+    if (work.page.empty())
         return source_available ? ItemFailure::NoReply : ItemFailure::SourceUnavailable;
-    if (is_removed_item_page(item.page))
+    if (is_removed_item_page(work.page))
         return ItemFailure::ItemRemoved;
     // An item page names its category; a login, verification or error page does not.
-    if (item_category_id(item.page).empty())
+    if (item_category_id(work.page).empty())
         return ItemFailure::NotItemPage;
     return ItemFailure::NoTitle;
 }

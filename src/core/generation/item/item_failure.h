@@ -2,9 +2,7 @@
 
 #include <string_view>
 
-#include "core/generation/item/item_details.h"
-#include "core/generation/item_record.h"
-#include "core/web/endpoints.h"
+#include "core/generation/item_contract.h"
 
 // Why an item gave no row, in words a seller can act on. The run reports it with the row's
 // outcome, in one activity-log line after the row's own lines, and in the failure report.
@@ -28,9 +26,8 @@ std::string_view item_failure_text(ItemFailure failure);
 /// True when the page is the marketplace's notice that an item is off the shelf or gone.
 bool is_removed_item_page(std::string_view page);
 
-/// Why the item of this record and context gives no row; None when it has a title.
+/// Why the item of this work gives no row; None when its record has a title.
 /// source_available tells whether the credential's source was configured at all.
-ItemFailure item_failure_of(const ItemContext& item, const ItemRecord& record,
-                            bool source_available);
+ItemFailure item_failure_of(const ItemContext& work, bool source_available);
 
 }  // namespace tovrel::generation

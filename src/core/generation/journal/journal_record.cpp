@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include "core/text/hex.h"
+
 namespace tovrel::generation {
 namespace {
 
@@ -29,10 +31,9 @@ std::uint32_t checksum(std::string_view bytes) {
 }
 
 std::string hex8(std::uint32_t value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string out(8, '0');
     for (int i = 7; i >= 0; --i) {
-        out[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+        out[static_cast<std::size_t>(i)] = text::kHexLower[value & 0xF];
         value >>= 4;
     }
     return out;

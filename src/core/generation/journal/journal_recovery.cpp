@@ -1,8 +1,6 @@
 #include "core/generation/journal/journal_recovery.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/activity_log.h"
@@ -10,23 +8,12 @@
 #include "core/generation/journal/run_journal.h"
 #include "core/generation/package/package_writer.h"
 #include "core/generation/package/post_process_rows.h"
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 #include "core/platform/synced_append_file.h"
 
 namespace tovrel::generation {
 namespace {
-
-std::optional<std::string> file_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 OptionControls clean_up_options(const JournalHeader& header) {
     OptionControls controls;
@@ -86,7 +73,7 @@ std::size_t restore_unfinished(const JournalContents& contents, itemlist::ItemLi
 }  // namespace
 
 std::optional<JournalContents> read_journal(const std::filesystem::path& journal) {
-    const auto bytes = file_bytes(journal);
+    const auto bytes = platform::read_file(journal);
     if (!bytes) {
         return std::nullopt;
     }
@@ -103,7 +90,7 @@ std::vector<UnfinishedRun> find_unfinished_runs(const std::filesystem::path& not
         }
     }
     for (const auto& note : notes) {
-        const auto named = file_bytes(note);
+        const auto named = platform::read_file(note);
         const std::filesystem::path journal = named ? std::filesystem::path(*named) : "";
         if (!journal.empty() && platform::held_by_a_writer(journal)) {
             continue;
@@ -147,7 +134,7 @@ RecoveryResult recover_unfinished_run(const std::filesystem::path& journal,
     std::error_code ec;
     if (std::filesystem::exists(header.package_file, ec)) {
         // A run killed after writing its package but before removing its journal.
-        if (file_bytes(header.package_file) != bytes) {
+        if (platform::read_file(header.package_file) != bytes) {
             log.write(JournalLog::PackageTaken, {header.package_file.string()});
             result.outcome = RecoveryOutcome::PackageTaken;
             return result;

@@ -9,8 +9,8 @@
 #include "core/platform/replace_file.h"
 #include "core/text/literal_replace.h"
 #include "core/text/pattern_matcher.h"
-#include "core/web/http_fetch.h"
-#include "core/web/request_object.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -58,9 +58,9 @@ std::string reference_to(const std::filesystem::path& file, Reference reference,
 }
 
 // One pass over one field.
-bool run_pass(const ItemJob& job, const DescriptionPass& pass,
-              const std::filesystem::path& picture_folder, PictureFailureHandling handling,
+bool run_pass(const ItemJob& job, const DescriptionPass& pass, PictureFailureHandling handling,
               std::string_view import_folder, ItemRecord& record) {
+    const std::filesystem::path& picture_folder = job.picture_folder;
     std::string& field = record.*pass.field;
     text::PatternMatcher matcher;
     matcher.create(pass.pattern);
@@ -132,25 +132,23 @@ PictureFailureHandling failure_handling_from_setting(int value) {
 DescriptionPicture fetch_description_picture(const web::WebContext& web, std::string_view address) {
     const std::string request = std::string(kHttp) + text::replace_every(address, kEntityRest, "");
     DescriptionPicture picture;
-    web::HttpFetchComOptions first;
+    web::Request first = web::HttpFetchComRequest(request);
     first.reply_kind = web::ReplyKind::Picture;
-    picture.bytes = web::HttpFetchCom(web, request, first);
+    picture.bytes = web::fetch(web, first).body;
     picture.name = description_picture_name(address, picture.bytes);
     if (picture.name.size() > kLongestKnownName) {
-        web::HttpFetchOptions again;
+        web::Request again = web::HttpFetchRequest(request);
         again.reply_kind = web::ReplyKind::Picture;
-        picture.bytes = web::HttpFetch(web, request, again);
+        picture.bytes = web::fetch(web, again).body;
         picture.name = description_picture_name(address, picture.bytes);
     }
     return picture;
 }
 
-bool download_pictures_in_description(const ItemJob& job,
-                                      const std::filesystem::path& picture_folder,
-                                      PictureFailureHandling handling, ItemRecord& record,
-                                      std::string_view import_folder) {
+bool download_pictures_in_description(const ItemJob& job, PictureFailureHandling handling,
+                                      ItemRecord& record, std::string_view import_folder) {
     for (const DescriptionPass& pass : kDescriptionPasses) {
-        if (!run_pass(job, pass, picture_folder, handling, import_folder, record)) {
+        if (!run_pass(job, pass, handling, import_folder, record)) {
             return false;
         }
     }

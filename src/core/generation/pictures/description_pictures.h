@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/generation/item_contract.h"
 #include "core/generation/item_record.h"
-#include "core/generation/run/item_pipeline.h"
 
 // The description pictures of an item: every picture address in the description and the
 // wireless description is downloaded into the item's title folder and replaced by a reference
@@ -37,12 +37,10 @@ DescriptionPicture fetch_description_picture(const web::WebContext& web, std::st
 
 /// Runs the three description passes over the record (pictures in the description, in the
 /// wireless description, table backgrounds), writing the pictures into the item's title folder
-/// below picture_folder. The references name the local files, or, given an import folder (see
-/// import_folder.h), the files as they will lie on the importing PC. False when the run was
-/// halted part-way.
-bool download_pictures_in_description(const ItemJob& job,
-                                      const std::filesystem::path& picture_folder,
-                                      PictureFailureHandling handling, ItemRecord& record,
-                                      std::string_view import_folder = {});
+/// below the job's picture folder. The references name the local files, or, given an import
+/// folder (see import_folder.h), the files as they will lie on the importing PC. False when the
+/// run was halted part-way.
+bool download_pictures_in_description(const ItemJob& job, PictureFailureHandling handling,
+                                      ItemRecord& record, std::string_view import_folder = {});
 
 }  // namespace tovrel::generation

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,18 +9,6 @@
 // files will lie there once the package file and its picture folder are copied into it.
 
 namespace tovrel::generation {
-
-/// Shown (title "信息：") when the import folder is not a Windows folder the package can name.
-inline constexpr std::string_view kBadImportFolderText =
-    "导入文件夹须是导入数据包的Windows电脑上以盘符开头的完整路径，如 D:\\数据包\\"
-    "（不能含有 < > \" | ? * 等字符）";
-
-/// The import folder in the form the references use: a drive letter, ":", and the folder's
-/// names joined by backslashes, ending in one backslash ("D:/数据包" gives "D:\数据包\").
-/// Nullopt, with the reason in why when given, for an empty text, a path that is not absolute
-/// on a drive (relative, "\\server\share", "\folder"), a name "." or "..", a character that
-/// Windows forbids in a name, or one that GBK cannot hold (the package is GBK).
-std::optional<std::string> windows_import_folder(std::string_view text, std::string* why = nullptr);
 
 /// The path the file will have on the importing PC: the import folder, then the file's path
 /// below the PackageFolder (the PictureFolder's own name first), joined by backslashes.

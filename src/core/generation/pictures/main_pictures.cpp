@@ -4,7 +4,8 @@
 #include "core/platform/replace_file.h"
 #include "core/text/pattern_matcher.h"
 #include "core/text/text_between_all.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 
 namespace tovrel::generation {
 namespace {
@@ -32,10 +33,9 @@ void log_item(const ItemJob& job, PictureLog kind) {
 // Whatever comes back is written, an empty or wrong answer included.
 void fetch_to_file(const ItemJob& job, std::string_view address,
                    const std::filesystem::path& file) {
-    web::HttpFetchOptions options;
-    options.reply_kind = web::ReplyKind::Picture;
-    const std::string bytes =
-        web::HttpFetch(job.web, std::string(kHttpScheme) + std::string(address), options);
+    web::Request request = web::HttpFetchRequest(std::string(kHttpScheme) + std::string(address));
+    request.reply_kind = web::ReplyKind::Picture;
+    const std::string bytes = web::fetch(job.web, request).body;
     platform::replace_file_contents_unsynced(file, bytes);
     if (job.pictures_written != nullptr) {
         job.pictures_written->push_back(file);
@@ -78,12 +78,12 @@ std::string sale_property_picture_entry(std::string_view name, PackageVariant va
     return std::string(name) + std::string(tag) + std::string(value) + "|;";
 }
 
-bool download_main_pictures(const ItemJob& job, const ItemContext& item,
-                            const std::filesystem::path& picture_folder, PackageVariant variant,
-                            PictureNamer& namer, ItemRecord& record) {
+bool download_main_pictures(const ItemJob& job, ItemContext& work, PackageVariant variant,
+                            PictureNamer& namer) {
+    ItemRecord& record = work.result.record;
     record.picture.clear();
     log_item(job, PictureLog::MainStart);
-    const std::vector<std::string> addresses = main_picture_addresses(item.page, item.mall);
+    const std::vector<std::string> addresses = main_picture_addresses(work.page, work.mall);
     const std::size_t m = addresses.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -92,18 +92,17 @@ bool download_main_pictures(const ItemJob& job, const ItemContext& item,
         job.log.write(PictureLog::MainEach, {job.worker, k, m});
         const std::string name = namer.next();
         record.picture += main_picture_entry(name, variant, k - 1);
-        fetch_to_file(job, addresses[k - 1], picture_file(picture_folder, name));
+        fetch_to_file(job, addresses[k - 1], picture_file(job.picture_folder, name));
     }
     log_item(job, PictureLog::MainDone);
     return true;
 }
 
-bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item,
-                                     const std::filesystem::path& picture_folder,
-                                     PackageVariant variant, PictureNamer& namer,
-                                     ItemRecord& record) {
+bool download_sale_property_pictures(const ItemJob& job, ItemContext& work, PackageVariant variant,
+                                     PictureNamer& namer) {
+    ItemRecord& record = work.result.record;
     log_item(job, PictureLog::SaleStart);
-    const std::vector<SalePropertyPicture> pictures = sale_property_pictures(item.page);
+    const std::vector<SalePropertyPicture> pictures = sale_property_pictures(work.page);
     const std::size_t m = pictures.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -112,7 +111,7 @@ bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item
         job.log.write(PictureLog::SaleEach, {job.worker, k, m});
         const std::string name = namer.next();
         record.picture += sale_property_picture_entry(name, variant, pictures[k - 1].value);
-        fetch_to_file(job, pictures[k - 1].address, picture_file(picture_folder, name));
+        fetch_to_file(job, pictures[k - 1].address, picture_file(job.picture_folder, name));
     }
     log_item(job, PictureLog::SaleDone);
     return true;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/generation/item/item_details.h"
-#include "core/generation/item_record.h"
+#include "core/generation/item_contract.h"
 #include "core/generation/pictures/picture_names.h"
-#include "core/generation/run/item_pipeline.h"
 #include "core/package_variant.h"
 
 // The gallery pictures and the sale-property pictures of an item: downloaded as ".tbi" files
@@ -35,17 +32,15 @@ std::string main_picture_entry(std::string_view name, PackageVariant variant, st
 std::string sale_property_picture_entry(std::string_view name, PackageVariant variant,
                                         std::string_view value);
 
-/// Downloads the main pictures, empties the record's picture field first and appends an entry
-/// for each. variant is the saved one (Settings). False when the run was halted part-way.
-bool download_main_pictures(const ItemJob& job, const ItemContext& item,
-                            const std::filesystem::path& picture_folder, PackageVariant variant,
-                            PictureNamer& namer, ItemRecord& record);
+/// Downloads the main pictures of the work's page into the job's picture folder, empties the
+/// record's picture field first and appends an entry for each. variant is the saved one
+/// (Settings). False when the run was halted part-way.
+bool download_main_pictures(const ItemJob& job, ItemContext& work, PackageVariant variant,
+                            PictureNamer& namer);
 
 /// Downloads the sale-property pictures and appends their entries; variant is the one chosen
 /// on the settings page at this moment, saved or not. False when the run was halted part-way.
-bool download_sale_property_pictures(const ItemJob& job, const ItemContext& item,
-                                     const std::filesystem::path& picture_folder,
-                                     PackageVariant variant, PictureNamer& namer,
-                                     ItemRecord& record);
+bool download_sale_property_pictures(const ItemJob& job, ItemContext& work, PackageVariant variant,
+                                     PictureNamer& namer);
 
 }  // namespace tovrel::generation

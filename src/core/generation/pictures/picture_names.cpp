@@ -6,6 +6,7 @@
 #include "core/generation/pictures/picture_type.h"
 #include "core/text/codepage.h"
 #include "core/text/digest.h"
+#include "core/text/hex.h"
 #include "core/text/time_text.h"
 
 namespace tovrel::generation {
@@ -52,7 +53,6 @@ std::string description_picture_name(std::string_view address, std::string_view 
 }
 
 std::string file_url(const std::filesystem::path& file) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::error_code ignored;
     std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
     if (absolute.empty()) {
@@ -63,16 +63,9 @@ std::string file_url(const std::filesystem::path& file) {
     if (!generic.starts_with('/')) {
         url += '/';
     }
-    for (const char c : generic) {
-        if (is_control(c) || kEncodedInUrl.find(c) != std::string_view::npos) {
-            const auto byte = static_cast<unsigned char>(c);
-            url += '%';
-            url += kDigits[byte >> 4];
-            url += kDigits[byte & 0x0F];
-        } else {
-            url += c;
-        }
-    }
+    text::append_percent_encoded(url, generic, [](char c, std::size_t) {
+        return is_control(c) || kEncodedInUrl.find(c) != std::string_view::npos;
+    });
     return url;
 }
 

@@ -1,5 +1,7 @@
 #include "core/generation/pictures/picture_type.h"
 
+#include "core/text/hex.h"
+
 namespace tovrel::generation {
 namespace {
 
@@ -42,7 +44,6 @@ constexpr std::string_view kNotFound = "404";
 const std::string_view kPlaceholderPicture(kPlaceholderBytes, sizeof kPlaceholderBytes - 1);
 
 std::string picture_signature_text(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     for (std::size_t i = 0; i < bytes.size() && i < kSignatureBytes; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -51,9 +52,9 @@ std::string picture_signature_text(std::string_view bytes) {
             continue;
         }
         if (byte >= 0x10) {
-            out += kDigits[byte >> 4];
+            out += text::kHexUpper[byte >> 4];
         }
-        out += kDigits[byte & 0x0F];
+        out += text::kHexUpper[byte & 0x0F];
     }
     return out;
 }

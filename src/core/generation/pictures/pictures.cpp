@@ -6,24 +6,22 @@
 
 namespace tovrel::generation {
 
-void DownloadPictures(const ItemJob& job, const ItemContext& item,
-                      const std::filesystem::path& picture_folder, const OptionsSnapshot& options,
-                      ItemRecord& record) {
-    const Settings settings = options.settings();
+void DownloadPictures(const ItemJob& job, ItemContext& work) {
+    const Settings settings = job.options.settings();
+    ItemRecord& record = work.result.record;
+    const PictureFailureHandling handling =
+        failure_handling_from_setting(settings.failure_handling);
     if (settings.download == 1 &&
-        !download_pictures_in_description(job, picture_folder,
-                                          failure_handling_from_setting(settings.failure_handling),
-                                          record, settings.import_folder)) {
+        !download_pictures_in_description(job, handling, record, settings.import_folder)) {
         return;
     }
-    PictureNamer namer(record.title, record.num_id);
-    if (!download_main_pictures(job, item, picture_folder, settings.package_variant, namer,
-                                record)) {
+    PictureNamer namer(record.title, job.num_id);
+    if (!download_main_pictures(job, work, settings.package_variant, namer)) {
         return;
     }
     // The sale-property entries follow the variant chosen on the page now, saved or not.
-    const PackageVariant sale_variant = chosen_package_variant(options.get());
-    download_sale_property_pictures(job, item, picture_folder, sale_variant, namer, record);
+    const PackageVariant sale_variant = chosen_package_variant(job.options.get());
+    download_sale_property_pictures(job, work, sale_variant, namer);
 }
 
 }  // namespace tovrel::generation

@@ -1,10 +1,9 @@
 #include "core/generation/run/failure_report.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/itemlist/list_file_text.h"
+#include "core/platform/file_io.h"
 #include "core/platform/replace_file.h"
 #include "core/text/codepage.h"
 
@@ -105,14 +104,13 @@ bool load_failure_report(const std::filesystem::path& file, std::vector<FailedRo
             *error = file.string() + " is not a file";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    const std::optional<std::string> bytes = platform::read_file(file);
+    if (!bytes) {
         if (error != nullptr)
             *error = "cannot read " + file.string();
         return false;
     }
-    *rows = parse_failure_report(bytes);
+    *rows = parse_failure_report(*bytes);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "core/generation/run/generation_run.h"
 
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "core/activity_log.h"
+#include "core/generation/item/block_pages.h"
 #include "core/generation/item/item_failure.h"
 #include "core/generation/journal/journal_texts.h"
 #include "core/generation/run/login_pause_log.h"
@@ -16,6 +18,14 @@
 #include "core/text/time_text.h"
 
 namespace tovrel::generation {
+namespace {
+
+// A retry runs the rows of the ids asked for, the others stay as they are.
+bool chosen(const RunRequest& request, const itemlist::ItemRow& row) {
+    return request.only_ids.empty() || request.only_ids.contains(row.id);
+}
+
+}  // namespace
 
 GenerationRun::GenerationRun(RunSetup setup)
     : m_setup(std::move(setup)), m_cancel(std::make_unique<web::CancelToken>()) {}
@@ -40,15 +50,20 @@ StartOutcome GenerationRun::start(RunRequest request) {
     join_workers();
     // A run may meet replies of many megabytes; their memory must not stay with the workers.
     platform::map_large_blocks_apart();
-    Ui& ui = m_setup.ui;
-    itemlist::ItemList& list = m_setup.list;
-    // A retry runs the rows of the ids asked for, the others stay as they are.
-    const auto chosen = [&request](const itemlist::ItemRow& row) {
-        return request.only_ids.empty() || request.only_ids.contains(row.id);
-    };
+    const StartOutcome checked = check_start(request);
+    if (checked != StartOutcome::Started) {
+        return checked;
+    }
+    const int total = prepare_run(std::move(request));
+    start_workers(total);
+    return StartOutcome::Started;
+}
+
+// Started when the run may start; otherwise what stood in its way, already told to the user.
+StartOutcome GenerationRun::check_start(const RunRequest& request) {
     std::size_t asked = 0;
-    for (const itemlist::ItemRow& row : list.rows()) {
-        asked += chosen(row) ? 1 : 0;
+    for (const itemlist::ItemRow& row : m_setup.list.rows()) {
+        asked += chosen(request, row) ? 1 : 0;
     }
     if (asked == 0) {
         return StartOutcome::EmptyList;
@@ -59,24 +74,31 @@ StartOutcome GenerationRun::start(RunRequest request) {
         m_setup.path.choose_default(desktop, text::UnixTimeText(false));
     }
     if (asked > static_cast<std::size_t>(kMaxRunRows)) {
-        ui.show_message(kRunMessageTitle, kTooManyRowsText);
+        m_setup.ui.show_message(kRunMessageTitle, kTooManyRowsText);
         return StartOutcome::TooManyRows;
     }
     // An empty path would write no file, and the finished rows would then leave the list.
     if (m_setup.path.empty()) {
-        ui.show_message(kRunMessageTitle, kNoPathText);
+        m_setup.ui.show_message(kRunMessageTitle, kNoPathText);
         return StartOutcome::NoPath;
     }
+    return StartOutcome::Started;
+}
+
+// Everything a new run starts from; returns its number of rows.
+int GenerationRun::prepare_run(RunRequest request) {
+    itemlist::ItemList& list = m_setup.list;
     list.remove_empty_ids();
+    // The run works on the rows as they are now; the list may change while it goes on.
     m_run_rows.clear();
-    const auto rows = list.rows();
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (chosen(rows[index])) {
+    m_frozen = list.freeze();
+    for (std::size_t index = 0; index < m_frozen.size(); ++index) {
+        if (chosen(request, m_frozen[index].row)) {
             m_run_rows.push_back(index);
         }
     }
     m_request = std::move(request);
-    ActivityLog(ui).write(RunLog::Preparing);
+    ActivityLog(m_setup.ui).write(RunLog::Preparing);
     const int total = static_cast<int>(m_run_rows.size());
     {
         std::lock_guard lock(m_lock);
@@ -89,6 +111,10 @@ StartOutcome GenerationRun::start(RunRequest request) {
     m_journal_header = journal_header();
     m_journal_once = std::make_unique<std::once_flag>();
     m_cancel = std::make_unique<web::CancelToken>();
+    return total;
+}
+
+void GenerationRun::start_workers(int total) {
     {
         std::lock_guard status(m_status_mutex);
         m_running = true;
@@ -97,20 +123,33 @@ StartOutcome GenerationRun::start(RunRequest request) {
         m_counts = RunCounts{total, 0, 0, m_setup.path.package_folder(), {}};
     }
     // Before the workers, so that a run that ends at once cannot report idle first.
-    ui.run_state_changed(true);
+    m_setup.ui.run_state_changed(true);
     std::lock_guard threads(m_threads_mutex);
     for (int number = 1; number <= kWorkerCount; ++number) {
         m_threads.emplace_back(&GenerationRun::worker, this, number);
     }
-    return StartOutcome::Started;
 }
 
 void GenerationRun::worker(int number) {
     const ActivityLog log(m_setup.ui);
-    const auto& pool = m_setup.pool;
+    open_journal_once(log);
     std::size_t pool_position = 0;
     int row = 0;
-    // The first worker makes the journal, off the window's thread; the others wait for it.
+    while (m_control.checkpoint()) {
+        const std::optional<RowClaim> claim = claim_row(number);
+        if (!claim) {
+            break;
+        }
+        row = claim->row;
+        if (!run_row(number, *claim, next_credential(pool_position), log)) {
+            break;
+        }
+    }
+    leave(number, row);
+}
+
+// The first worker makes the journal, off the window's thread; the others wait for it.
+void GenerationRun::open_journal_once(const ActivityLog& log) {
     std::call_once(*m_journal_once, [this, &log] {
         std::string error;
         if (!m_setup.home.empty() &&
@@ -119,86 +158,111 @@ void GenerationRun::worker(int number) {
             log.write(JournalLog::NotKept, {error});
         }
     });
-    while (m_control.checkpoint()) {
-        int total = 0;
-        {
-            std::lock_guard lock(m_lock);
-            if (m_state.stopped || m_state.claimed >= m_state.total) {
-                break;
-            }
-            row = ++m_state.claimed;
-            total = m_state.total;
-            m_state.last_row[number] = row;
-        }
-        // Each worker walks the whole pool on its own, starting at the first entry.
-        const shell::Credential* credential = nullptr;
-        if (!pool.empty()) {
-            if (pool_position == pool.size()) {
-                pool_position = 0;
-            }
-            credential = &pool.at(pool_position++);
-        }
-        const std::size_t index = m_run_rows[static_cast<std::size_t>(row - 1)];
-        const auto item = m_setup.list.row(index).value_or(itemlist::ItemRow{});
-        log.write(RunLog::RowStart, {number, row, total, item.title});
+}
 
-        std::vector<std::filesystem::path> pictures;
-        const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_setup.ui,
-                                  m_cancel.get(),  web::kNoDeadline,  m_setup.politeness};
-        const ItemJob job{item.id,
-                          number,
-                          row,
-                          total,
-                          credential,
-                          m_control,
-                          web,
-                          log,
-                          &m_setup.options,
-                          m_setup.home,
-                          m_setup.path.picture_folder(),
-                          &m_category_answers,
-                          &pictures};
-        const ItemResult result = process_row(job, item);
-
-        RowOutcome outcome{row, item.id, item.title, false, {}, index};
-        bool stopped = false;
-        std::size_t position = 0;
-        PackageRow finished;
-        {
-            std::lock_guard lock(m_lock);
-            stopped = m_state.stopped;
-            if (!stopped) {
-                outcome.success = AppendRow(m_state.rows, result.record,
-                                            m_setup.options.settings().package_variant,
-                                            m_setup.endpoints.MallItemHost);
-                if (outcome.success) {
-                    position = m_state.rows.size() - 1;
-                    finished = m_state.rows.rows().back();
-                    ++m_state.successes;
-                    m_state.written.push_back(index);
-                } else {
-                    // Every failed row names a reason, even from a pipeline that gave none.
-                    outcome.reason = result.reason.empty()
-                                         ? std::string(item_failure_text(ItemFailure::NoTitle))
-                                         : result.reason;
-                    m_state.failed.push_back(outcome);
-                    m_state.report.push_back(FailedRow{item, outcome.reason});
-                }
-            }
-        }
-        if (stopped) {
-            break;
-        }
-        // On the disk before the window hears of it.
-        if (outcome.success) {
-            journal_row(position, index, item.id, pictures, std::move(finished));
-        }
-        m_setup.ui.row_finished(outcome);
-        log.write(RunLog::RowDone, {number, row, total});
-        if (!outcome.success) {
-            log.write(RunLog::RowFailed, {number, row, total, outcome.reason});
-        }
+// The next row for the worker; none once the run is stopped or every row is handed out.
+std::optional<GenerationRun::RowClaim> GenerationRun::claim_row(int number) {
+    std::lock_guard lock(m_lock);
+    if (m_state.stopped || m_state.claimed >= m_state.total) {
+        return std::nullopt;
     }
+    const int row = ++m_state.claimed;
+    m_state.last_row[number] = row;
+    return RowClaim{row, m_state.total};
+}
+
+// Each worker walks the whole pool on its own, starting at the first entry.
+const web::Credential* GenerationRun::next_credential(std::size_t& position) const {
+    const auto& pool = m_setup.pool;
+    if (pool.empty()) {
+        return nullptr;
+    }
+    if (position == pool.size()) {
+        position = 0;
+    }
+    return &pool.at(position++);
+}
+
+// One row through the pipeline, then into the rows, the journal and the window; false once
+// the run is stopped (the row is then left as it is).
+bool GenerationRun::run_row(int number, RowClaim claim, const web::Credential* credential,
+                            const ActivityLog& log) {
+    const std::size_t index = m_run_rows[static_cast<std::size_t>(claim.row - 1)];
+    const itemlist::ItemRow item = m_frozen[index].row;
+    log.write(RunLog::RowStart, {number, claim.row, claim.total, item.title});
+
+    std::vector<std::filesystem::path> pictures;
+    const ItemJob job = job_for(number, claim, item.id, credential, log, pictures);
+    const ItemResult result = process_row(job, item);
+
+    RowOutcome outcome{claim.row, item.id, item.title, false, {}, index};
+    CollectedRow collected = collect_row(result, item, outcome);
+    if (collected.stopped) {
+        return false;
+    }
+    // On the disk before the window hears of it.
+    if (outcome.success) {
+        journal_row(collected.position, index, item.id, pictures, std::move(collected.row));
+    }
+    m_setup.ui.row_finished(outcome);
+    log.write(RunLog::RowDone, {number, claim.row, claim.total});
+    if (!outcome.success) {
+        log.write(RunLog::RowFailed, {number, claim.row, claim.total, outcome.reason});
+    }
+    return true;
+}
+
+ItemJob GenerationRun::job_for(int number, RowClaim claim, const std::string& id,
+                               const web::Credential* credential, const ActivityLog& log,
+                               std::vector<std::filesystem::path>& pictures) {
+    const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_cancel.get(),
+                              web::kNoDeadline, m_setup.politeness};
+    return ItemJob{.num_id = id,
+                   .worker = number,
+                   .row = claim.row,
+                   .total = claim.total,
+                   .credential = credential,
+                   .control = m_control,
+                   .web = web,
+                   .log = log,
+                   .options = m_setup.options,
+                   .home = m_setup.home,
+                   .picture_folder = m_setup.path.picture_folder(),
+                   .category_answers = &m_category_answers,
+                   .pictures_written = &pictures};
+}
+
+// Under the RunLock: the row joins the package's rows, or the failed rows with its reason.
+GenerationRun::CollectedRow GenerationRun::collect_row(const ItemResult& result,
+                                                       const itemlist::ItemRow& item,
+                                                       RowOutcome& outcome) {
+    CollectedRow collected;
+    std::lock_guard lock(m_lock);
+    collected.stopped = m_state.stopped;
+    if (collected.stopped) {
+        return collected;
+    }
+    outcome.success =
+        AppendRow(m_state.rows, result.record, m_setup.options.settings().package_variant,
+                  m_setup.endpoints.MallItemHost);
+    if (outcome.success) {
+        collected.position = m_state.rows.size() - 1;
+        collected.row = m_state.rows.rows().back();
+        ++m_state.successes;
+        m_state.written.push_back(outcome.list_index);
+    } else {
+        // Every failed row names a reason, even from a pipeline that gave none.
+        outcome.reason = result.reason.empty()
+                             ? std::string(item_failure_text(ItemFailure::NoTitle))
+                             : result.reason;
+        m_state.failed.push_back(outcome);
+        m_state.report.push_back(FailedRow{item, outcome.reason});
+    }
+    return collected;
+}
+
+// The last worker to leave ends the run; until it has, the run still counts as running.
+void GenerationRun::leave(int number, int row) {
     {
         std::lock_guard lock(m_lock);
         ++m_state.finished;
@@ -208,7 +272,6 @@ void GenerationRun::worker(int number) {
         std::lock_guard status(m_status_mutex);
         last = --m_workers_left == 0;
     }
-    // The last worker to leave ends the run; until it has, the run still counts as running.
     if (last) {
         end_of_run(number, row);
     }
@@ -285,7 +348,11 @@ void GenerationRun::end_of_run(int worker, int row) {
     const bool written = write_package(!stopped, worker, row);
     if (written) {
         write_failure_report();
-        m_setup.list.remove_rows(m_state.written);
+        std::vector<std::uint64_t> keys;
+        for (const std::size_t index : m_state.written) {
+            keys.push_back(m_frozen[index].key);
+        }
+        m_setup.list.remove_frozen(keys);
         m_journal.remove();
         m_setup.ui.open_completion_window(counts());
     } else {
@@ -346,6 +413,15 @@ void GenerationRun::write_failure_report() {
     }
 }
 
+std::vector<itemlist::ItemRow> GenerationRun::frozen_rows() const {
+    std::vector<itemlist::ItemRow> rows;
+    rows.reserve(m_frozen.size());
+    for (const itemlist::FrozenRow& frozen : m_frozen) {
+        rows.push_back(frozen.row);
+    }
+    return rows;
+}
+
 JournalHeader GenerationRun::journal_header() const {
     const OptionControls controls = m_setup.options.get();
     return JournalHeader{
@@ -356,7 +432,7 @@ JournalHeader GenerationRun::journal_header() const {
         .remove_promotion_tables = controls.remove_promotion_tables,
         .link_handling = controls.link_handling,
         .link_replacement = controls.link_replacement,
-        .rows = m_setup.list.rows(),
+        .rows = frozen_rows(),
     };
 }
 

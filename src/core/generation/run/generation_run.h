@@ -5,23 +5,25 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/activity_log.h"
+#include "core/generation/item_contract.h"
 #include "core/generation/journal/run_journal.h"
 #include "core/generation/package/package_path.h"
 #include "core/generation/package/package_writer.h"
-#include "core/generation/run/item_pipeline.h"
-#include "core/generation/run/run_control.h"
 #include "core/generation/run/run_state.h"
+#include "core/generation/run_control.h"
 #include "core/itemlist/item_list.h"
 #include "core/options_snapshot.h"
-#include "core/shell/credential_pool.h"
 #include "core/ui.h"
 #include "core/web/cancel_token.h"
 #include "core/web/cookie_store.h"
+#include "core/web/credential_pool.h"
 #include "core/web/endpoints.h"
 
 namespace tovrel::generation {
@@ -31,15 +33,15 @@ namespace tovrel::generation {
 struct RunSetup {
     Ui& ui;
     itemlist::ItemList& list;
-    PackagePath& path;                  ///< the chosen package path; none: the default
-    const shell::CredentialPool& pool;  ///< read-only while the run goes on
-    const OptionsSnapshot& options;     ///< Settings (package variant) and option controls
-    ItemPipeline& pipeline;             ///< the per-item work
-    web::CookieStore& cookies;          ///< the program's cookie store, for the item steps
-    const web::Endpoints& endpoints;    ///< outside hosts (MallItemHost for the 4.X item link)
-    PostProcessRowsHook post_process;   ///< run over the rows before they are written; may be empty
-    std::filesystem::path desktop;    ///< where the default folder goes; empty: the user's desktop
-    std::filesystem::path home = {};  ///< run directory (category cache in options/)
+    PackagePath& path;                 ///< the chosen package path; none: the default
+    const web::CredentialPool& pool;   ///< read-only while the run goes on
+    const OptionsSnapshot& options;    ///< Settings (package variant) and option controls
+    ItemPipeline& pipeline;            ///< the per-item work
+    web::CookieStore& cookies;         ///< the program's cookie store, for the item steps
+    const web::Endpoints& endpoints;   ///< outside hosts (MallItemHost for the 4.X item link)
+    PostProcessRowsHook post_process;  ///< run over the rows before they are written; may be empty
+    std::filesystem::path desktop;     ///< where the default folder goes; empty: the user's desktop
+    std::filesystem::path home = {};   ///< run directory (category cache in options/)
     /// The list file the rows came from, named in the run's journal; empty: the window's list.
     std::filesystem::path list_file = {};
     web::Politeness* politeness = nullptr;  ///< spacing and proxy of the requests; null: none
@@ -117,7 +119,33 @@ public:
     std::mutex& run_lock() { return m_lock; }
 
 private:
+    // A row handed to a worker: its number and the rows of the run.
+    struct RowClaim {
+        int row = 0;
+        int total = 0;
+    };
+    // What became of a finished row under the RunLock.
+    struct CollectedRow {
+        bool stopped = false;      // the run was stopped: the row is left as it is
+        std::size_t position = 0;  // the row's place among the package's rows
+        PackageRow row;            // the row as the package holds it, for the journal
+    };
+
+    StartOutcome check_start(const RunRequest& request);
+    int prepare_run(RunRequest request);
+    void start_workers(int total);
     void worker(int number);
+    void open_journal_once(const ActivityLog& log);
+    std::optional<RowClaim> claim_row(int number);
+    const web::Credential* next_credential(std::size_t& position) const;
+    bool run_row(int number, RowClaim claim, const web::Credential* credential,
+                 const ActivityLog& log);
+    ItemJob job_for(int number, RowClaim claim, const std::string& id,
+                    const web::Credential* credential, const ActivityLog& log,
+                    std::vector<std::filesystem::path>& pictures);
+    CollectedRow collect_row(const ItemResult& result, const itemlist::ItemRow& item,
+                             RowOutcome& outcome);
+    void leave(int number, int row);
     ItemResult process_row(const ItemJob& job, const itemlist::ItemRow& item);
     bool hold_for_login(const ItemJob& job, const itemlist::ItemRow& item, BlockPage page,
                         int resumes_before);
@@ -126,6 +154,7 @@ private:
     void write_failure_report();
     void finish(RunOutcome outcome, bool tell_window);
     void join_workers();
+    std::vector<itemlist::ItemRow> frozen_rows() const;
     JournalHeader journal_header() const;
     void journal_row(std::size_t position, std::size_t index, const std::string& id,
                      const std::vector<std::filesystem::path>& pictures, PackageRow row);
@@ -134,8 +163,9 @@ private:
 
     mutable std::mutex m_lock;  // the RunLock
     RunState m_state;
-    RunRequest m_request;                 // of the current run; set before its workers start
-    std::vector<std::size_t> m_run_rows;  // list index of each row number, from row 1
+    RunRequest m_request;                       // of the current run; set before its workers start
+    std::vector<itemlist::FrozenRow> m_frozen;  // the list as the run froze it at its start
+    std::vector<std::size_t> m_run_rows;        // index in m_frozen of each row number, from row 1
 
     RunControl m_control;
     std::unique_ptr<web::CancelToken> m_cancel;

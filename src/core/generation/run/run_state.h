@@ -25,7 +25,7 @@ struct RunState {
     int finished = 0;      ///< workers that have left their loop
     bool stopped = false;  ///< set by a stop; from then on no worker changes anything
     RowsBuffer rows;       ///< the finished rows, in the order they finished
-    /// The list rows (from 0) the package holds: the run's end removes them from the list.
+    /// The rows (from 0, as the run froze the list) the package holds: the run's end removes them.
     std::vector<std::size_t> written;
     std::vector<RowOutcome> failed;  ///< the rows that finished without a row, in that order
     std::vector<FailedRow> report;   ///< the same rows as the failure report keeps them

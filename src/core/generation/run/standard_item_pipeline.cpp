@@ -1,6 +1,7 @@
 #include "core/generation/run/standard_item_pipeline.h"
 
 #include <chrono>
+#include <utility>
 
 #include "core/generation/category/category_mapping.h"
 #include "core/generation/category/mall_sale_conversion.h"
@@ -16,52 +17,24 @@
 namespace tovrel::generation {
 namespace {
 
-// Read as all options off when the job carries no snapshot.
-const OptionsSnapshot kNoOptions{};
-
-// What the steps of one item hand on to each other.
-struct ItemWork {
-    ItemContext item;
-    ItemResult result;
-    std::string category_data;
-};
-
 // One step of an item; every step has this shape.
-using ItemStep = void (*)(const ItemJob& job, ItemWork& work);
+using ItemStep = void (*)(const ItemJob& job, ItemContext& work);
 
-void details(const ItemJob& job, ItemWork& work) {
-    ItemRecord& record = work.result.record;
-    work.item = AcquireItemDetails(job, record);
-    work.result.block_page = work.item.block_page;
-    if (record.title.empty()) {
+// The details, and why an item without a title gives no row, for the steps after it to log.
+void details(const ItemJob& job, ItemContext& work) {
+    AcquireItemDetails(job, work);
+    if (work.result.record.title.empty()) {
         const bool available =
             job.credential != nullptr &&
             item_source_available(job.web.endpoints, job.credential->key, job.credential->secret);
-        work.result.reason = item_failure_text(item_failure_of(work.item, record, available));
+        work.result.reason = item_failure_text(item_failure_of(work, available));
     }
-}
-
-void category(const ItemJob& job, ItemWork& work) {
-    work.category_data =
-        ResolveCategoryProperties(job, work.item, work.result.record, work.result.reason);
-}
-
-void description(const ItemJob& job, ItemWork& work) {
-    AcquireDescription(job, work.item, work.result.record);
-}
-
-void pictures(const ItemJob& job, ItemWork& work) {
-    DownloadPictures(job, work.item, job.picture_folder,
-                     job.options != nullptr ? *job.options : kNoOptions, work.result.record);
-}
-
-void sale_properties(const ItemJob& job, ItemWork& work) {
-    ConvertMallSaleProperties(work.category_data, job.options, work.result.record);
 }
 
 // The steps in their order. Between two steps the worker checks the run: a pause waits there,
 // a stop ends the item with what it has.
-constexpr ItemStep kSteps[] = {details, category, description, pictures, sale_properties};
+constexpr ItemStep kSteps[] = {details, ResolveCategoryProperties, AcquireDescription,
+                               DownloadPictures, ConvertMallSaleProperties};
 
 // After every step, so that a field gone wrong is cut before a later step copies it on.
 void cap_fields(const ItemJob& job, ItemRecord& record) {
@@ -80,7 +53,7 @@ ItemResult StandardItemPipeline::process(const ItemJob& run_job) {
     ItemJob job = run_job;
     job.web.deadline = Clock::now() + web::item_time_limit(job.web.endpoints);
 
-    ItemWork work;
+    ItemContext work;
     bool first = true;
     for (const ItemStep step : kSteps) {
         if (!first && !job.control.checkpoint())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/generation/run/item_pipeline.h"
+#include "core/generation/item_contract.h"
 
 namespace tovrel::generation {
 

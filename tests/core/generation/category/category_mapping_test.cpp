@@ -75,9 +75,10 @@ struct Mapped {
 
 Mapped map(const std::string& properties, const std::string& page = "", bool mall = true,
            const std::string& data = category()) {
-    ItemRecord record;
-    map_category_properties(data, {page, mall, properties}, nullptr, record,
-                            [] { return std::string("99912345"); });
+    ItemContext work{
+        .page = page, .mall = mall, .property_list = properties, .category_data = data};
+    map_category_properties(work, OptionsSnapshot{}, [] { return std::string("99912345"); });
+    const ItemRecord& record = work.result.record;
     return {record.cateProps, record.propAlias, record.inputPids, record.inputValues};
 }
 
@@ -192,8 +193,9 @@ TEST(CategoryMapping, DrawnPidsStayInTheirRange) {
         ASSERT_GE(pid, kCustomPidFirst);
         ASSERT_LE(pid, kCustomPidLast);
     }
-    ItemRecord record;
-    map_category_properties("", {"", false, "风格:通勤;"}, nullptr, record);
+    ItemContext work{.property_list = "风格:通勤;"};
+    map_category_properties(work, OptionsSnapshot{});
+    const ItemRecord& record = work.result.record;
     const int drawn = std::stoi(record.inputPids);
     EXPECT_GE(drawn, kCustomPidFirst);
     EXPECT_LE(drawn, kCustomPidLast);
@@ -227,9 +229,10 @@ TEST(CategoryMapping, OptionsAreReadWhenUsed) {
         if (c.option != nullptr) {
             options.update([&](OptionControls& o) { o.*c.option = true; });
         }
-        ItemRecord record;
+        ItemContext work{.page = page, .mall = true, .category_data = category()};
+        ItemRecord& record = work.result.record;
         record.skuProps = "1:2::1627207:1;";
-        map_category_properties(category(), {page, true, ""}, &options, record);
+        map_category_properties(work, options);
         EXPECT_EQ(record.propAlias, c.alias);
         EXPECT_EQ(record.skuProps, c.sku);
         EXPECT_EQ(record.cateProps, "1627207:1;1627207:2;1627207:3;");
@@ -246,14 +249,21 @@ TEST(CategoryMapping, ResolveLoadsTheCategoryAndLogs) {
             res.set_text(req.param("cid") == std::optional<std::string>("1") ? data : "");
         });
     RunControl control;
-    const ItemJob job{"520000000001",     2, 3, 7, nullptr, control, sim.context(),
-                      ActivityLog(sim.ui)};
-    ItemRecord record;
-    record.cid = "1";
-    const std::string loaded =
-        ResolveCategoryProperties(job, {kMallPage, true, "适用季节:春季;"}, record);
-    EXPECT_EQ(loaded, data);
-    EXPECT_EQ(record.cateProps, "1627207:28320;1627207:3232483;20509:28314;122216562:20296;");
+    const OptionsSnapshot options;
+    const ItemJob job{.num_id = "520000000001",
+                      .worker = 2,
+                      .row = 3,
+                      .total = 7,
+                      .control = control,
+                      .web = sim.context(),
+                      .log = ActivityLog(sim.ui),
+                      .options = options};
+    ItemContext work{.page = kMallPage, .mall = true, .property_list = "适用季节:春季;"};
+    work.result.record.cid = "1";
+    ResolveCategoryProperties(job, work);
+    EXPECT_EQ(work.category_data, data);
+    EXPECT_EQ(work.result.record.cateProps,
+              "1627207:28320;1627207:3232483;20509:28314;122216562:20296;");
     ASSERT_EQ(sim.ui.log().size(), 1u);
     EXPECT_TRUE(sim.ui.log()[0].ends_with("线程：2  获取成功 第：3/7 个宝贝   基本信息！"));
     EXPECT_EQ(category_done_log_line(2, 3, 7), "线程：2  获取成功 第：3/7 个宝贝   基本信息！");

@@ -80,7 +80,7 @@ TEST(ConvertMallSaleProperties, Cases) {
         record.skuProps = c.before.skuProps;
         record.picture = c.before.picture;
         record.inputValues = c.before.inputValues;
-        ConvertMallSaleProperties(category(c.colour_open), &options, record);
+        convert_mall_sale_properties(category(c.colour_open), options, record);
         EXPECT_EQ(record.propAlias, c.after.propAlias);
         EXPECT_EQ(record.cateProps, c.after.cateProps);
         EXPECT_EQ(record.skuProps, c.after.skuProps);
@@ -92,11 +92,11 @@ TEST(ConvertMallSaleProperties, Cases) {
 TEST(ConvertMallSaleProperties, WithoutOptionsOrDataOnlyDecodes) {
     ItemRecord record;
     record.propAlias = "1627207:111:&lt;a&gt;;";
-    ConvertMallSaleProperties("", nullptr, record);
+    convert_mall_sale_properties("", OptionsSnapshot{}, record);
     EXPECT_EQ(record.propAlias, "1627207:111:<a>;");
     OptionsSnapshot on;
     on.update([](OptionControls& o) { o.custom_to_standard = true; });
-    ConvertMallSaleProperties("", &on, record);
+    convert_mall_sale_properties("", on, record);
     EXPECT_EQ(record.propAlias, "1627207:111:<a>;");
 }
 

@@ -132,11 +132,18 @@ protected:
     }
 
     ItemRecord acquire(const std::string& id, const ItemContext& item) {
-        ItemRecord record;
-        record.num_id = id;
-        const ItemJob job{id, 2, 3, 7, nullptr, control, sim.context(), ActivityLog(sim.ui)};
-        AcquireDescription(job, item, record);
-        return record;
+        ItemContext work = item;
+        work.result.record.num_id = id;
+        const ItemJob job{.num_id = id,
+                          .worker = 2,
+                          .row = 3,
+                          .total = 7,
+                          .control = control,
+                          .web = sim.context(),
+                          .log = ActivityLog(sim.ui),
+                          .options = options};
+        AcquireDescription(job, work);
+        return work.result.record;
     }
 
     std::string picture(const std::string& id, const std::string& name) const {
@@ -145,6 +152,7 @@ protected:
 
     test::WebSim sim;
     RunControl control;
+    const OptionsSnapshot options;
     std::string host;
 };
 

@@ -8,7 +8,7 @@
 #include "core/generation/item/item_details.h"
 #include "core/generation/item/item_failure.h"
 #include "core/text/codepage.h"
-#include "core/web/http_fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/item_catalog.h"
 #include "marketsim/item_pages.h"
 #include "marketsim/item_routes.h"
@@ -27,7 +27,7 @@ protected:
         marketsim::add_item_routes(sim.server);
     }
 
-    shell::Credential credential(std::string_view ending) {
+    web::Credential credential(std::string_view ending) {
         for (const auto& c : marketsim::test_credentials()) {
             if (c.app_key.ends_with(ending))
                 return {std::string(c.app_key), std::string(c.app_secret)};
@@ -35,10 +35,32 @@ protected:
         return {};
     }
 
-    ItemContext acquire(const std::string& id, const shell::Credential& c, ItemRecord& record,
+    ItemContext acquire(const std::string& id, const web::Credential& c, ItemRecord& record,
                         int row = 1) {
-        const ItemJob job{id, 2, row, 5, &c, control, sim.context(), ActivityLog(sim.ui)};
-        return AcquireItemDetails(job, record);
+        return details(job_for(sim, id, &c, 2, row, 5), record);
+    }
+
+    ItemJob job_for(test::WebSim& web, const std::string& id, const web::Credential* c,
+                    int worker, int row, int total) {
+        return ItemJob{.num_id = id,
+                       .worker = worker,
+                       .row = row,
+                       .total = total,
+                       .credential = c,
+                       .control = control,
+                       .web = web.context(),
+                       .log = ActivityLog(web.ui),
+                       .options = options};
+    }
+
+    // The detail step over a work that starts with the record given; the record it leaves is
+    // copied back for the checks.
+    static ItemContext details(const ItemJob& job, ItemRecord& record) {
+        ItemContext work;
+        work.result.record = record;
+        AcquireItemDetails(job, work);
+        record = work.result.record;
+        return work;
     }
 
     void expect_no_secret_logged() {
@@ -50,6 +72,7 @@ protected:
 
     test::WebSim sim;
     RunControl control;
+    const OptionsSnapshot options;
 };
 
 struct Expected {
@@ -106,7 +129,7 @@ void expect_fields(const Expected& e, const ItemRecord& r, const ItemContext& it
 }
 
 TEST_F(ItemDetailsSimTest, OrdinaryAndMallItemsFromTheItemDataService) {
-    const shell::Credential c = credential("99");
+    const web::Credential c = credential("99");
     int row = 0;
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.id);
@@ -179,10 +202,10 @@ TEST_F(ItemDetailsSimTest, EachSourceGivesTheSamePageExceptTheOpenPlatform) {
 }
 
 TEST_F(ItemDetailsSimTest, AnUnknownItemOrAMissingCredentialLeavesTheFieldsEmpty) {
-    for (const shell::Credential* c : {static_cast<const shell::Credential*>(nullptr)}) {
+    for (const web::Credential* c : {static_cast<const web::Credential*>(nullptr)}) {
         ItemRecord record;
-        const ItemJob job{"530000000001", 1, 1, 1, c, control, sim.context(), ActivityLog(sim.ui)};
-        const ItemContext item = AcquireItemDetails(job, record);
+        const ItemJob job = job_for(sim, "530000000001", c, 1, 1, 1);
+        const ItemContext item = details(job, record);
         EXPECT_EQ(item.page, "");
         EXPECT_EQ(record.title, "");
         EXPECT_EQ(record.valid_thru, "7");
@@ -208,13 +231,13 @@ TEST_F(ItemDetailsSimTest, ATimedOutItemSourceGivesNoPageAndFailsAsTimedOut) {
     EXPECT_TRUE(item.timed_out);
     EXPECT_EQ(item.page, "");
     EXPECT_EQ(record.title, "");
-    EXPECT_EQ(item_failure_of(item, record, true), ItemFailure::TimedOut);
+    EXPECT_EQ(item_failure_of(item, true), ItemFailure::TimedOut);
     EXPECT_EQ(item_failure_text(ItemFailure::TimedOut), "超时");
 
     ItemRecord answered;
     const ItemContext page = acquire("530000000001", credential("99"), answered);
     EXPECT_FALSE(page.timed_out);
-    EXPECT_EQ(item_failure_of(page, answered, true), ItemFailure::None);
+    EXPECT_EQ(item_failure_of(page, true), ItemFailure::None);
 }
 
 // Pages and stock answers of the later form give every field the classic ones give.
@@ -222,13 +245,13 @@ TEST_F(ItemDetailsSimTest, LaterPagesGiveTheFieldsOfTheClassicOnes) {
     test::WebSim later;
     ASSERT_TRUE(later.started());
     marketsim::add_item_routes(later.server, marketsim::PageGeneration::Later);
-    const shell::Credential c = credential("99");
+    const web::Credential c = credential("99");
     int ordinary = 0;
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.id);
         ItemRecord record;
-        const ItemJob job{e.id, 2, 1, 5, &c, control, later.context(), ActivityLog(later.ui)};
-        const ItemContext item = AcquireItemDetails(job, record);
+        const ItemJob job = job_for(later, e.id, &c, 2, 1, 5);
+        const ItemContext item = details(job, record);
         expect_fields(e, record, item);
         if (!e.mall) {
             ++ordinary;

@@ -46,15 +46,15 @@ TEST(ItemFailureTest, EachFailureHasItsOwnReason) {
         ItemContext item;
         item.page = c.page;
         item.timed_out = c.timed_out;
-        const ItemFailure failure = item_failure_of(item, ItemRecord{}, c.source_available);
+        const ItemFailure failure = item_failure_of(item, c.source_available);
         EXPECT_EQ(failure, c.failure);
         EXPECT_EQ(item_failure_text(failure), c.text);
         texts.insert(item_failure_text(failure));
     }
     EXPECT_EQ(texts.size(), 6u);
-    ItemRecord titled;
-    titled.title = "连衣裙";
-    EXPECT_EQ(item_failure_of(ItemContext{}, titled, true), ItemFailure::None);
+    ItemContext titled;
+    titled.result.record.title = "连衣裙";
+    EXPECT_EQ(item_failure_of(titled, true), ItemFailure::None);
     EXPECT_EQ(item_failure_text(ItemFailure::None), "");
     EXPECT_FALSE(item_failure_text(ItemFailure::OutOfTime).empty());
 }

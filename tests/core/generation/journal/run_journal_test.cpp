@@ -52,22 +52,22 @@ public:
             std::unique_lock lock(m_mutex);
             // A halt does not notify this gate: look at it every few milliseconds.
             const auto deadline = std::chrono::steady_clock::now() + kLongWait;
-            while (!m_open.contains(job.id) && !job.control.halted() &&
+            while (!m_open.contains(job.num_id) && !job.control.halted() &&
                    std::chrono::steady_clock::now() < deadline) {
                 m_changed.wait_for(lock, 2ms);
             }
-            if (!m_open.contains(job.id)) {
+            if (!m_open.contains(job.num_id)) {
                 return {};
             }
         }
-        const auto picture = job.picture_folder / (job.id + ".tbi");
-        platform::replace_file_contents_unsynced(picture, "picture " + job.id);
+        const auto picture = job.picture_folder / (job.num_id + ".tbi");
+        platform::replace_file_contents_unsynced(picture, "picture " + job.num_id);
         job.pictures_written->push_back(picture);
         ItemResult result;
-        result.record.title = "标题" + job.id;
-        result.record.num_id = job.id;
-        result.record.picture = job.id + ":1:0:|;";
-        result.record.description = "<p><a href=\"\"http://shop/" + job.id +
+        result.record.title = "标题" + job.num_id;
+        result.record.num_id = job.num_id;
+        result.record.picture = job.num_id + ":1:0:|;";
+        result.record.description = "<p><a href=\"\"http://shop/" + job.num_id +
                                     "\"\">店</a><table><tr><td>促销</td></tr></table></p>";
         return result;
     }
@@ -129,7 +129,7 @@ struct JournalRig {
     test::FakeUi ui;
     itemlist::ItemList list;
     PackagePath path;
-    shell::CredentialPool pool;
+    web::CredentialPool pool;
     OptionsSnapshot options;
     web::CookieStore cookies;
     web::Endpoints endpoints;

@@ -42,9 +42,19 @@ protected:
              std::optional<PackageVariant> radio = PackageVariant::Taobao5) {
         options.set_settings(settings);
         options.update([radio](OptionControls& o) { o.package_variant = radio; });
-        const ItemJob job{record.num_id,      1, 2, 4, nullptr, control, sim.context(),
-                          ActivityLog(sim.ui)};
-        DownloadPictures(job, item, folder, options, record);
+        const ItemJob job{.num_id = record.num_id,
+                          .worker = 1,
+                          .row = 2,
+                          .total = 4,
+                          .control = control,
+                          .web = sim.context(),
+                          .log = ActivityLog(sim.ui),
+                          .options = options,
+                          .picture_folder = folder};
+        ItemContext work = item;
+        work.result.record = record;
+        DownloadPictures(job, work);
+        record = work.result.record;
     }
 
     std::size_t requests_for(const std::string& path) const {

@@ -208,8 +208,8 @@ std::size_t lines_with(const std::vector<std::string>& log, std::string_view tex
     return n;
 }
 
-std::vector<shell::Credential> credentials_ending(std::string_view ending) {
-    std::vector<shell::Credential> out;
+std::vector<web::Credential> credentials_ending(std::string_view ending) {
+    std::vector<web::Credential> out;
     for (const auto& c : marketsim::test_credentials()) {
         if (c.app_key.ends_with(ending))
             out.push_back({std::string(c.app_key), std::string(c.app_secret)});
@@ -256,7 +256,7 @@ TEST_P(FaultSuite, TheRunEndsKeepsEveryItemAndSaysWhatHappened) {
         sim.endpoints.ItemSeconds = "90";
     }
 
-    const shell::CredentialPool pool(credentials_ending("88"));
+    const web::CredentialPool pool(credentials_ending("88"));
     itemlist::ItemList list;
     for (const std::string& id : kIds)
         list.add({"宝贝" + id, "", "http://item/" + id, id});

@@ -71,18 +71,18 @@ public:
     ItemResult process(const ItemJob& job) override {
         {
             std::lock_guard lock(m_mutex);
-            m_seen.push_back({job.id, job.worker, job.row,
+            m_seen.push_back({job.num_id, job.worker, job.row,
                               job.credential != nullptr ? job.credential->key : ""});
         }
         if (before) {
             before(job);
         }
         ItemResult result;
-        if (fails(job.row) || failing_ids.contains(job.id)) {
+        if (fails(job.row) || failing_ids.contains(job.num_id)) {
             result.reason = "no title " + std::to_string(job.row);
         } else {
             result.record.title = title_of(job.row);
-            result.record.num_id = job.id;
+            result.record.num_id = job.num_id;
         }
         return result;
     }
@@ -144,9 +144,9 @@ struct Rig {
     test::FakeUi ui;
     itemlist::ItemList list;
     PackagePath path;
-    shell::CredentialPool pool{{{"21035601", std::string(32, 'a')},
-                                {"21035602", std::string(32, 'b')},
-                                {"21035603", std::string(32, 'c')}}};
+    web::CredentialPool pool{{{"21035601", std::string(32, 'a')},
+                              {"21035602", std::string(32, 'b')},
+                              {"21035603", std::string(32, 'c')}}};
     OptionsSnapshot options;
     web::CookieStore cookies;
     web::Endpoints endpoints;
@@ -297,7 +297,6 @@ TEST(GenerationRunTest, EveryRowIsClaimedOnceWhateverTheTiming) {
         expected.push_back(id_of(row));
     }
     EXPECT_EQ(rig.list_ids(), expected);
-    EXPECT_TRUE(rig.list.selected().empty());
 
     EXPECT_EQ(rig.log_with(kLogStartRow).size(), static_cast<std::size_t>(kMaxRunRows));
     EXPECT_EQ(rig.log_with(" 个宝贝 下载完成！").size(), static_cast<std::size_t>(kMaxRunRows) + 1);
@@ -447,7 +446,6 @@ TEST(GenerationRunTest, StopAnswers) {
 
         EXPECT_EQ(rig.run->outcome(), c.outcome);
         EXPECT_EQ(rig.list.size(), c.kept);
-        EXPECT_TRUE(rig.list.selected().empty());
         EXPECT_EQ(rig.ui.completions().size(), c.completion ? 1u : 0u);
         EXPECT_EQ(rig.ui.run_states(), (std::vector<bool>{true, false}));
         if (c.written > 0) {
@@ -516,7 +514,6 @@ TEST(GenerationRunTest, AnUnwritablePackageKeepsEveryRowAndThePath) {
     EXPECT_EQ(rig.run->outcome(), RunOutcome::WriteFailed);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(rig.list.size(), 2u);
-    EXPECT_TRUE(rig.list.selected().empty());
     EXPECT_EQ(rig.path.file(), file);
     EXPECT_TRUE(rig.ui.completions().empty());
     EXPECT_EQ(rig.log_with(kLogWriteFailed).size(), 1u);

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/app_context.h"
+#include "core/app/standard_run.h"
+#include "core/generation/item/block_pages.h"
 #include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/standard_item_pipeline.h"
-#include "core/shell/app_context.h"
-#include "core/shell/standard_run.h"
 #include "core/text/codepage.h"
-#include "core/web/http_fetch.h"
+#include "core/web/fetch.h"
+#include "core/web/request_presets.h"
 #include "marketsim/block_routes.h"
 #include "marketsim/demo_items.h"
 #include "marketsim/description_routes.h"
@@ -65,16 +67,16 @@ public:
         marketsim::add_picture_routes(sim.server);
         marketsim::add_login_routes(sim.server);
         marketsim::add_block_routes(sim.server, block);
-        app = std::make_unique<shell::AppContext>(sim.home.path(), ui);
+        app = std::make_unique<app::AppContext>(sim.home.path(), ui);
         ASSERT_TRUE(app->start());
-        shell::load_options_snapshot(app->paths(), options);
+        app::load_options_snapshot(app->paths(), options);
         for (const auto& d : marketsim::demo_items()) {
             if (d.fate == marketsim::DemoFate::Served && list.size() < kRows)
                 list.add({d.listing_title, d.item.price, "http://item/" + d.item.id, d.item.id});
         }
         ASSERT_EQ(list.size(), static_cast<std::size_t>(kRows));
         ASSERT_TRUE(path.choose((sim.home.path() / "login.csv").string(), ui));
-        run = std::make_unique<shell::StandardRun>(*app, list, path, options);
+        run = std::make_unique<app::StandardRun>(*app, list, path, options);
     }
 
     std::string package() const {
@@ -94,11 +96,11 @@ public:
     test::WebSim sim;
     test::FakeUi ui;
     std::shared_ptr<marketsim::BlockSwitch> block = std::make_shared<marketsim::BlockSwitch>();
-    std::unique_ptr<shell::AppContext> app;
+    std::unique_ptr<app::AppContext> app;
     OptionsSnapshot options;
     itemlist::ItemList list;
     PackagePath path;
-    std::unique_ptr<shell::StandardRun> run;
+    std::unique_ptr<app::StandardRun> run;
 };
 
 // A login page mid-run: the run pauses itself and says so, a login in the program's cookie store
@@ -120,7 +122,8 @@ TEST(LoginPauseTest, ALoginPageMidRunPausesAndTheRunGoesOnAfterTheLogin) {
 
     // The login: the simulator's login page sets its cookie in the program's store.
     const std::string login = sim.server.https_base_url() + std::string(marketsim::kLoginPath);
-    EXPECT_NE(web::HttpFetchTimed({app->cookies(), app->endpoints(), ui}, login).find("已登录"),
+    EXPECT_NE(web::fetch({app->cookies(), app->endpoints()}, web::HttpFetchTimedRequest(login))
+                  .body.find("已登录"),
               std::string::npos);
     const std::size_t asked_before = rig.item_page_cookies().size();
     r.resume();
@@ -204,14 +207,15 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
         auto block = std::make_shared<marketsim::BlockSwitch>();
         marketsim::add_block_routes(sim.server, block);
         block->block_next(c.served, 1);
-        shell::Credential credential;
+        web::Credential credential;
         for (const auto& e : marketsim::test_credentials()) {
             if (e.app_key.ends_with("88"))
                 credential = {std::string(e.app_key), std::string(e.app_secret)};
         }
         RunControl control;
+        const OptionsSnapshot options;
         StandardItemPipeline pipeline;
-        const ItemJob job{.id = "520000000001",
+        const ItemJob job{.num_id = "520000000001",
                           .worker = 1,
                           .row = 1,
                           .total = 1,
@@ -219,6 +223,7 @@ TEST(LoginPausePipeline, ABlockPageEndsTheItemAtOnce) {
                           .control = control,
                           .web = sim.context(),
                           .log = ActivityLog(sim.ui),
+                          .options = options,
                           .home = sim.home.path(),
                           .picture_folder = sim.home.path() / "pictures"};
         const ItemResult result = pipeline.process(job);

@@ -19,7 +19,7 @@
 namespace tovrel::generation {
 namespace {
 
-shell::Credential credential(std::string_view ending) {
+web::Credential credential(std::string_view ending) {
     for (const auto& c : marketsim::test_credentials()) {
         if (c.app_key.ends_with(ending))
             return {std::string(c.app_key), std::string(c.app_secret)};
@@ -51,10 +51,11 @@ TEST(StandardItemPipeline, AnOverlongTitleIsCutWithALogLine) {
         },
         marketsim::PathMatch::Exact, marketsim::Schemes::Http);
 
-    const shell::Credential c = credential("88");
+    const web::Credential c = credential("88");
     RunControl control;
+    const OptionsSnapshot options;
     StandardItemPipeline pipeline;
-    const ItemJob job{.id = item.id,
+    const ItemJob job{.num_id = item.id,
                       .worker = 1,
                       .row = 1,
                       .total = 1,
@@ -62,6 +63,7 @@ TEST(StandardItemPipeline, AnOverlongTitleIsCutWithALogLine) {
                       .control = control,
                       .web = sim.context(),
                       .log = ActivityLog(sim.ui),
+                      .options = options,
                       .home = sim.home.path(),
                       .picture_folder = sim.home.path() / "pictures"};
     const ItemResult result = pipeline.process(job);
@@ -98,10 +100,11 @@ TEST(StandardItemPipeline, AnItemPastItsDeadlineFailsWithItsReason) {
     }
     sim.endpoints.ItemSeconds = "1";
 
-    const shell::Credential c = credential("88");
+    const web::Credential c = credential("88");
     RunControl control;
+    const OptionsSnapshot options;
     StandardItemPipeline pipeline;
-    const ItemJob job{.id = "520000000001",
+    const ItemJob job{.num_id = "520000000001",
                       .worker = 1,
                       .row = 1,
                       .total = 1,
@@ -109,6 +112,7 @@ TEST(StandardItemPipeline, AnItemPastItsDeadlineFailsWithItsReason) {
                       .control = control,
                       .web = sim.context(),
                       .log = ActivityLog(sim.ui),
+                      .options = options,
                       .home = sim.home.path(),
                       .picture_folder = sim.home.path() / "pictures"};
     const ItemResult result = pipeline.process(job);

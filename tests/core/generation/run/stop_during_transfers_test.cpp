@@ -72,13 +72,13 @@ TEST_P(StopDuringTransfers, StopReturnsAtOnceAndTheRunEnds) {
         },
         hang.prefix ? marketsim::PathMatch::Prefix : marketsim::PathMatch::Exact);
 
-    std::vector<shell::Credential> entries;
+    std::vector<web::Credential> entries;
     for (const auto& c : marketsim::test_credentials()) {
         if (c.app_key.ends_with("99"))
             entries.push_back({std::string(c.app_key), std::string(c.app_secret)});
     }
     ASSERT_FALSE(entries.empty());
-    const shell::CredentialPool pool(std::move(entries));
+    const web::CredentialPool pool(std::move(entries));
     itemlist::ItemList list;
     list.add({"连衣裙", "", "http://item/520000000001", "520000000001"});
     PackagePath path;

@@ -1,0 +1,86 @@
+#include "core/generation/category_answers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/generation/category/category_data.h"
+#include "marketsim/category_routes.h"
+#include "support/web_sim.h"
+
+namespace tovrel::generation {
+namespace {
+
+constexpr std::string_view kCid = "50010850";
+constexpr std::string_view kOtherCid = "50008055";
+
+class CategoryAnswersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.started());
+        marketsim::add_category_routes(sim.server);
+        sim.server.clear_requests();
+    }
+
+    std::string load(std::string_view cid) {
+        return LoadCategoryData({sim.context(), sim.home.path(), &answers}, cid, "520000000001");
+    }
+
+    std::size_t props_requests(std::string_view cid) const {
+        const auto all = sim.server.requests();
+        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const auto& r) {
+            return r.path == marketsim::kPropsToolPath && r.query.ends_with(std::string(cid));
+        }));
+    }
+
+    test::WebSim sim;
+    CategoryAnswers answers;
+};
+
+TEST_F(CategoryAnswersTest, ACategoryIsFetchedOncePerRun) {
+    const std::string first = load(kCid);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(load(kCid), first);
+    EXPECT_EQ(load(kCid), first);
+    EXPECT_EQ(props_requests(kCid), 1u);
+    // Kept in memory only: no cache file appears.
+    EXPECT_FALSE(std::filesystem::exists(sim.home.path() / "options" / "50010850.txt"));
+
+    // Another category is fetched for itself; a new run fetches again.
+    EXPECT_FALSE(load(kOtherCid).empty());
+    EXPECT_EQ(props_requests(kOtherCid), 1u);
+    answers.clear();
+    EXPECT_EQ(load(kCid), first);
+    EXPECT_EQ(props_requests(kCid), 2u);
+}
+
+TEST_F(CategoryAnswersTest, WorkersAskingAtOnceShareOneFetch) {
+    std::vector<std::string> got(5);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        workers.emplace_back([&, i] { got[i] = load(kCid); });
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_FALSE(got[0].empty());
+    for (const std::string& g : got)
+        EXPECT_EQ(g, got[0]);
+    EXPECT_EQ(props_requests(kCid), 1u);
+}
+
+TEST_F(CategoryAnswersTest, AnEmptyAnswerIsAskedForAgain) {
+    int calls = 0;
+    const auto empty = [&] {
+        ++calls;
+        return std::string();
+    };
+    EXPECT_EQ(answers.get_or_fetch("1", empty), "");
+    EXPECT_EQ(answers.get_or_fetch("1", empty), "");
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace tovrel::generation
