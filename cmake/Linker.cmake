@@ -1,0 +1,20 @@
+# The fastest linker at hand. The tests are a hundred-odd executables linked three times over
+# (plain, address, thread), and with debug info the default linker spends minutes on them; mold
+# links each in a fraction of a second, lld nearly as fast.
+include(CheckLinkerFlag)
+set(TOVREL_LINKER "auto" CACHE STRING "Linker: auto (mold, then lld, then the default), or a -fuse-ld name")
+set(tovrel_linkers ${TOVREL_LINKER})
+if(TOVREL_LINKER STREQUAL "auto")
+    set(tovrel_linkers mold lld)
+endif()
+foreach(linker ${tovrel_linkers})
+    if(linker STREQUAL "default")
+        break()
+    endif()
+    check_linker_flag(CXX "-fuse-ld=${linker}" TOVREL_HAVE_LINKER_${linker})
+    if(TOVREL_HAVE_LINKER_${linker})
+        add_link_options(-fuse-ld=${linker})
+        message(STATUS "Linking with ${linker}")
+        break()
+    endif()
+endforeach()
