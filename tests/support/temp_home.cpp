@@ -48,6 +48,10 @@ std::string read_file(const std::filesystem::path& path) {
     return out.str();
 }
 
+std::filesystem::path realpages_dir() {
+    return std::filesystem::path(TOVREL_SOURCE_DIR) / "tests" / "fixtures" / "realpages";
+}
+
 std::string read_fixture(std::string_view relative) {
     const auto file = std::filesystem::path(TOVREL_SOURCE_DIR) / "tests" / "fixtures" /
                       std::filesystem::path(std::string(relative));

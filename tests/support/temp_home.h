@@ -28,6 +28,9 @@ private:
 /// Reads a whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::filesystem::path& path);
 
+/// The folder of the real marketplace captures under tests/fixtures.
+std::filesystem::path realpages_dir();
+
 /// Reads a file under tests/fixtures; a file stored as "<name>.gz" is inflated.
 std::string read_fixture(std::string_view relative);
 

@@ -138,7 +138,7 @@ TEST(PatternMatcherTest, LazyGroupsOnALongSingleLine) {
 
 TEST(PatternMatcherTest, MallSkuPatternOnARealMallPage) {
     const std::string page =
-        test::read_file(std::string(TOVREL_REALPAGES_DIR) + "/mall-item-2017-rendered.html");
+        test::read_file(test::realpages_dir() / "mall-item-2017-rendered.html");
     ASSERT_FALSE(page.empty());
     PatternMatcher matcher;
     ASSERT_TRUE(matcher.create(

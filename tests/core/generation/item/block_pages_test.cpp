@@ -93,7 +93,7 @@ TEST(BlockPages, EveryMarkerNamesItsPage) {
 // none of that, and nothing in the other real answers, makes a block page. An item page stays
 // an item page even where it quotes a marker.
 TEST(BlockPages, ItemPagesAndOtherAnswersAreNoBlockPages) {
-    const std::filesystem::path realpages = TOVREL_REALPAGES_DIR;
+    const std::filesystem::path realpages = test::realpages_dir();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(realpages)) {
         std::string name = entry.path().filename().string();
