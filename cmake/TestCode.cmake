@@ -7,10 +7,11 @@ option(TOVREL_QUICK_TEST_CODE "Compile the test programs' own code with -O1 -g1"
 function(tovrel_test_code target)
     if(TOVREL_QUICK_TEST_CODE)
         target_compile_options(${target} PRIVATE -O1 -g1)
-        # At -O1 g++ 12 warns of out-of-bounds copies inside std::string's operator+ where there
-        # are none (its inliner sees a half-built string); -O2 code is not affected.
+        # At -O1 g++ 12 warns of out-of-bounds copies and overflows inside std::string's
+        # operator+ where there are none (its inliner sees a half-built string); -O2 code is not
+        # affected.
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-            target_compile_options(${target} PRIVATE -Wno-array-bounds)
+            target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
         endif()
     endif()
 endfunction()
