@@ -126,10 +126,9 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     app::AppContext& app = session.context();
     PageRangePrompt ui(cli.ui(), terminal, context.env.err);
     itemlist::ListingState state;
-    const itemlist::ListingContext listing{
-        web::WebContext{app.cookies(), app.endpoints(), nullptr, web::kNoDeadline,
-                        &app.politeness()},
-        ui, list, state, *skip_duplicates};
+    const itemlist::ListingContext listing{web::WebContext{app.cookies(), app.endpoints(), nullptr,
+                                                           web::kNoDeadline, &app.politeness()},
+                                           ui, list, state, *skip_duplicates};
     const std::size_t before = list.size();
     itemlist::AnalyseAddress(listing, *mode, address, pages);
     app.cookies().flush();

@@ -27,11 +27,11 @@ struct ItemJob {
     int row = 0;         ///< row number m, from 1
     int total = 0;       ///< rows of the run
     const web::Credential* credential = nullptr;  ///< this item's pool entry; null when empty
-    RunControl& control;                            ///< checkpoint() between steps
-    web::WebContext web;              ///< for requests; carries the run's cancel token
-    ActivityLog log;                  ///< time-stamped lines to the window
-    const OptionsSnapshot& options;   ///< Settings and option controls, read when used
-    std::filesystem::path home = {};  ///< run directory; "" keeps no category cache
+    RunControl& control;                          ///< checkpoint() between steps
+    web::WebContext web;                          ///< for requests; carries the run's cancel token
+    ActivityLog log;                              ///< time-stamped lines to the window
+    const OptionsSnapshot& options;               ///< Settings and option controls, read when used
+    std::filesystem::path home = {};              ///< run directory; "" keeps no category cache
     /// The run's PictureFolder: the item's pictures go there.
     std::filesystem::path picture_folder = {};
     /// The run's API-tools answers by category; null fetches them for every item.

@@ -69,8 +69,8 @@ TEST(SessionTest, StartsRunsAndRetriesTheStandardWay) {
     EXPECT_EQ(session.run().outcome(), generation::RunOutcome::Written);
     EXPECT_EQ(session.run().counts().total, 2);
     EXPECT_EQ(session.run().counts().successes, 1);
-    EXPECT_EQ(ids(session.list()), (std::vector<std::string>{std::string(kUnknown),
-                                                              std::string(kOtherGood)}));
+    EXPECT_EQ(ids(session.list()),
+              (std::vector<std::string>{std::string(kUnknown), std::string(kOtherGood)}));
     EXPECT_TRUE(std::filesystem::exists(report));
 
     ASSERT_TRUE(session.path().choose((sim.home.path() / "p2.csv").string(), sim.ui));
@@ -81,8 +81,8 @@ TEST(SessionTest, StartsRunsAndRetriesTheStandardWay) {
     ASSERT_TRUE(session.run().wait_until_idle(60s));
     EXPECT_EQ(session.run().outcome(), generation::RunOutcome::Written);
     EXPECT_EQ(session.run().counts().total, 1);
-    EXPECT_EQ(ids(session.list()), (std::vector<std::string>{std::string(kUnknown),
-                                                              std::string(kOtherGood)}));
+    EXPECT_EQ(ids(session.list()),
+              (std::vector<std::string>{std::string(kUnknown), std::string(kOtherGood)}));
     session.end_run();
 }
 
@@ -110,9 +110,7 @@ TEST(SessionTest, TheFailureReportFollowsTheListFile) {
         {"a missing file", [&] { EXPECT_FALSE(session.import_list(home.path() / "none.txt").ok); },
          generation::failure_report_file(read)},
         {"written",
-         [&] {
-             EXPECT_EQ(session.export_list(written).outcome, itemlist::ExportOutcome::Written);
-         },
+         [&] { EXPECT_EQ(session.export_list(written).outcome, itemlist::ExportOutcome::Written); },
          generation::failure_report_file(written)},
         {"forgotten", [&] { session.forget_list_file(); }, fallback},
     };

@@ -215,8 +215,8 @@ bool GenerationRun::run_row(int number, RowClaim claim, const web::Credential* c
 ItemJob GenerationRun::job_for(int number, RowClaim claim, const std::string& id,
                                const web::Credential* credential, const ActivityLog& log,
                                std::vector<std::filesystem::path>& pictures) {
-    const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_cancel.get(),
-                              web::kNoDeadline, m_setup.politeness};
+    const web::WebContext web{m_setup.cookies, m_setup.endpoints, m_cancel.get(), web::kNoDeadline,
+                              m_setup.politeness};
     return ItemJob{.num_id = id,
                    .worker = number,
                    .row = claim.row,

@@ -40,8 +40,8 @@ protected:
         return details(job_for(sim, id, &c, 2, row, 5), record);
     }
 
-    ItemJob job_for(test::WebSim& web, const std::string& id, const web::Credential* c,
-                    int worker, int row, int total) {
+    ItemJob job_for(test::WebSim& web, const std::string& id, const web::Credential* c, int worker,
+                    int row, int total) {
         return ItemJob{.num_id = id,
                        .worker = worker,
                        .row = row,
