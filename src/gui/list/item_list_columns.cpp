@@ -33,7 +33,8 @@ void ItemListDelegate::initStyleOption(QStyleOptionViewItem* option,
         index.column() == ItemListModel::Address ? Qt::ElideMiddle : Qt::ElideRight;
 }
 
-ItemListColumns::ItemListColumns(QTableView* view) : QObject(view), m_view(view) {
+ItemListColumns::ItemListColumns(QTableView* view)
+    : QObject(view), m_view(view), m_viewport(view->viewport()) {
     m_view->setItemDelegate(new ItemListDelegate(m_view));
     m_view->setTextElideMode(Qt::ElideRight);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -42,7 +43,7 @@ ItemListColumns::ItemListColumns(QTableView* view) : QObject(view), m_view(view)
     for (int c = 0; c < ItemListModel::ColumnCount; ++c)
         header->setSectionResizeMode(c, QHeaderView::Fixed);
     header->setSectionResizeMode(ItemListModel::Title, QHeaderView::Stretch);
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     fit();
 }
 
@@ -70,7 +71,7 @@ void ItemListColumns::fit() {
 }
 
 bool ItemListColumns::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         fit();
     return QObject::eventFilter(watched, event);
 }

@@ -35,6 +35,9 @@ protected:
 
 private:
     QTableView* m_view;
+    // Kept apart from the view: the viewport outlives the view's own destructor, and its last
+    // events must not call into a view that is half torn down.
+    QObject* m_viewport;
 };
 
 }  // namespace tovrel::gui
