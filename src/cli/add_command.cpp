@@ -13,9 +13,12 @@
 #include "cli/cli_session.h"
 #include "cli/page_range_prompt.h"
 #include "core/itemlist/address_analysis.h"
+#include "core/itemlist/address_batch.h"
 #include "core/itemlist/collect_mode.h"
 #include "core/itemlist/item_list.h"
 #include "core/itemlist/list_file.h"
+#include "core/platform/file_io.h"
+#include "core/text/markers.h"
 
 namespace tovrel::cli {
 namespace {
@@ -24,8 +27,9 @@ constexpr std::string_view kModeOption = "--mode";
 constexpr std::string_view kListFileOption = "--list-file";
 constexpr std::string_view kPagesOption = "--pages";
 constexpr std::string_view kDuplicatesOption = "--duplicates";
-constexpr std::array<std::string_view, 4> kOptions = {kModeOption, kListFileOption, kPagesOption,
-                                                      kDuplicatesOption};
+constexpr std::string_view kFromFileOption = "--from-file";
+constexpr std::array<std::string_view, 5> kOptions = {kModeOption, kListFileOption, kPagesOption,
+                                                      kDuplicatesOption, kFromFileOption};
 
 struct ModeName {
     std::string_view name;
@@ -72,6 +76,24 @@ void report_added_rows(const itemlist::ItemList& list, std::size_t first, std::s
     ui.say(line + file.string() + " holds " + counted(rows.size(), "row", "rows"));
 }
 
+// The addresses of item mode as one paste: those given as arguments, one a line, then the
+// lines of the file, with the line breaks around it all trimmed. Nothing, with the reason, when
+// the file cannot be read.
+std::optional<std::string> item_addresses(const ParsedArguments& parsed, std::string* problem) {
+    std::string pasted;
+    for (const std::string& address : parsed.positional)
+        pasted += address + "\n";
+    if (const auto file = parsed.option(kFromFileOption)) {
+        const auto bytes = platform::read_file(*file);
+        if (!bytes) {
+            *problem = "cannot read the addresses of " + *file;
+            return std::nullopt;
+        }
+        pasted += itemlist::address_file_text(*bytes);
+    }
+    return std::string(text::trim(pasted));
+}
+
 }  // namespace
 
 int RunAddCommand(const CommandContext& context) {
@@ -84,15 +106,19 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     const auto parsed = parse_arguments(context.args, kOptions, &problem);
     if (!parsed)
         return usage_error(context.env.err, problem, self);
-    if (parsed->positional.size() != 1) {
-        return usage_error(
-            context.env.err,
-            parsed->positional.empty() ? "ADDRESS is required" : "only one ADDRESS may be given",
-            self);
-    }
+    const bool from_file = parsed->has(kFromFileOption);
+    if (parsed->positional.empty() && !from_file)
+        return usage_error(context.env.err, "ADDRESS is required", self);
     const auto mode = mode_named(parsed->option(kModeOption).value_or(""));
     if (!mode)
         return usage_error(context.env.err, "--mode must be item, list or shop", self);
+    // Item mode takes many addresses; a listing is read one at a time.
+    if (*mode != itemlist::CollectMode::Item) {
+        if (from_file)
+            return usage_error(context.env.err, "--from-file is for --mode item", self);
+        if (parsed->positional.size() != 1)
+            return usage_error(context.env.err, "only one ADDRESS may be given", self);
+    }
     const auto list_option = parsed->option(kListFileOption);
     if (!list_option || list_option->empty())
         return usage_error(context.env.err, "--list-file FILE is required", self);
@@ -106,7 +132,20 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
     if (!skip_duplicates)
         return usage_error(context.env.err, "--duplicates must be skip or keep", self);
     const std::filesystem::path list_file = *list_option;
-    const std::string& address = parsed->positional.front();
+    // One address goes as typed; several, or a file of them, as one paste.
+    std::string address = parsed->positional.empty() ? std::string() : parsed->positional.front();
+    if (*mode == itemlist::CollectMode::Item && (from_file || parsed->positional.size() > 1)) {
+        const auto pasted = item_addresses(*parsed, &problem);
+        if (!pasted) {
+            context.env.err << kProgramName << ": " << problem << '\n';
+            return kExitNotDone;
+        }
+        if (pasted->empty()) {
+            context.env.err << kProgramName << ": no address given\n";
+            return kExitNotDone;
+        }
+        address = *pasted;
+    }
 
     CliSession cli(context.home, context.env);
     if (!cli.start())
@@ -130,7 +169,10 @@ int RunAddCommandWith(const CommandContext& context, std::istream* terminal) {
                                                            web::kNoDeadline, &app.politeness()},
                                            ui, list, state, *skip_duplicates};
     const std::size_t before = list.size();
-    itemlist::AnalyseAddress(listing, *mode, address, pages);
+    if (*mode == itemlist::CollectMode::Item)
+        itemlist::AddItemAddresses(listing, address);
+    else
+        itemlist::AnalyseAddress(listing, *mode, address, pages);
     app.cookies().flush();
     // Why nothing was found is already in the log or a message.
     if (list.size() <= before) {

@@ -44,8 +44,8 @@ std::string startup_failure_text(const app::AppContext& app) {
 CliSession::CliSession(std::filesystem::path home, const CliEnvironment& env)
     : m_ui(env.out, env.err), m_session(std::move(home), m_ui) {}
 
-bool CliSession::start() {
-    if (m_session.start())
+bool CliSession::start(const app::SettingsOverrides& overrides) {
+    if (m_session.start(overrides))
         return true;
     m_ui.warn(startup_failure_text(m_session.context()));
     return false;

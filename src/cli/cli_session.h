@@ -18,7 +18,8 @@ public:
 
     /// Runs the start-up; false when the credential pool could not be loaded (the failure
     /// message has been shown, and which service failed and where the endpoints come from).
-    bool start();
+    /// The overrides hold from the first request on.
+    bool start(const app::SettingsOverrides& overrides = {});
 
     CliUi& ui() { return m_ui; }
     app::Session& session() { return m_session; }

@@ -14,7 +14,7 @@ constexpr std::string_view kGlobalSynopsis = "[--home DIR]";
 // clang-format off
 constexpr Command kCommands[] = {
     {"add", "--mode item|list|shop --list-file FILE [--pages FIRST-LAST] "
-            "[--duplicates skip|keep] ADDRESS",
+            "[--duplicates skip|keep]\n         [--from-file ADDRESSES] ADDRESS...",
      "Loads FILE (list-file format) when it exists, analyses ADDRESS in that collection mode\n"
      "(listing pages included), writes the list back to FILE and prints the rows it added.\n"
      "--pages reads only those pages of any listing (same checks as the page-range dialog);\n"
@@ -23,6 +23,12 @@ constexpr Command kCommands[] = {
      "FILE is written. Exit 0 when at least one row was added, 1 when none.\n"
      "In item mode ADDRESS may also be a mobile item page, a short link (followed to its item),\n"
      "the text a phone shares (the link inside is used) or a bare item id.\n"
+     "Item mode also adds many at once: several ADDRESS arguments, and with --from-file the\n"
+     "lines of ADDRESSES, one address or shared text a line (read as UTF-8 when it is valid\n"
+     "UTF-8, with or without a byte order mark, else as GBK). Every item link or id found,\n"
+     "several in one shared text too, is added in order; each line or link that gives no item\n"
+     "is named in the log (\"地址输入不正确，未识别到宝贝：…\"), and one line sums up\n"
+     "(\"宝贝添加完成 【共添加了：…\").\n"
      "--duplicates skip leaves out items whose id FILE already holds and says how many;\n"
      "keep (the default) adds them again.",
      &RunAddCommand},

@@ -55,14 +55,9 @@ std::string summary(const generation::GenerationRun& run, std::size_t rows_left,
 
 // The settings the options of the command line change for this run only; nullopt (with the
 // problem) when one of them cannot be used.
-struct RunOverrides {
-    std::optional<std::string> import_folder;
-    std::optional<int> delay_ms;
-    std::optional<std::string> proxy;
-};
-
-std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::string* problem) {
-    RunOverrides out;
+std::optional<app::SettingsOverrides> read_overrides(const ParsedArguments& parsed,
+                                                     std::string* problem) {
+    app::SettingsOverrides out;
     std::string why;
     if (const auto folder = parsed.option(kImportFolderOption)) {
         out.import_folder = settings::windows_import_folder(*folder, &why);
@@ -81,7 +76,7 @@ std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::s
                        std::to_string(settings::kMaxRequestDelayMs);
             return std::nullopt;
         }
-        out.delay_ms = value;
+        out.request_delay_ms = value;
     }
     if (const auto proxy = parsed.option(kProxyOption)) {
         // An empty value turns the proxy of options.ini off for this run.
@@ -94,19 +89,11 @@ std::optional<RunOverrides> read_overrides(const ParsedArguments& parsed, std::s
     return out;
 }
 
-// Applies the command line's settings over those of options.ini, and says which requests are
-// spaced or sent through a proxy (the proxy's password masked).
-void apply_overrides(const RunOverrides& overrides, app::Session& session, CliUi& ui) {
-    OptionsSnapshot& options = session.options();
-    Settings values = options.settings();
-    if (overrides.import_folder)
-        values.import_folder = *overrides.import_folder;
-    if (overrides.delay_ms)
-        values.request_delay_ms = *overrides.delay_ms;
-    if (overrides.proxy)
-        values.proxy = *overrides.proxy;
-    options.set_settings(values);
-    session.apply_network_settings();
+// Says which settings the run goes by: where description pictures are referenced, which
+// requests are spaced and which proxy carries them (its password masked). The command line's
+// own values were given to the start-up, so they held from its first request.
+void announce_settings(app::Session& session, CliUi& ui) {
+    const Settings values = session.options().settings();
     if (!values.import_folder.empty())
         ui.say("description pictures are referenced below " + values.import_folder);
     if (values.request_delay_ms > 0)
@@ -185,7 +172,7 @@ int RunGenerateCommand(const CommandContext& context) {
     }
 
     CliSession cli(context.home, context.env);
-    if (!cli.start()) {
+    if (!cli.start(*overrides)) {
         return kExitStartupFailed;
     }
     CliUi& ui = cli.ui();
@@ -234,7 +221,7 @@ int RunGenerateCommand(const CommandContext& context) {
         }
     }
 
-    apply_overrides(*overrides, session, ui);
+    announce_settings(session, ui);
     generation::GenerationRun& run = session.run();
     if (session.start_run(std::move(request)) != generation::StartOutcome::Started) {
         return kExitNotDone;

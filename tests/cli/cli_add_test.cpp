@@ -8,6 +8,7 @@
 #include "cli/cli_app.h"
 #include "cli/cli_run.h"
 #include "core/itemlist/list_file.h"
+#include "core/text/codepage.h"
 #include "marketsim/routes_pool.h"
 #include "marketsim/server.h"
 #include "marketsim/shop_routes.h"
@@ -198,6 +199,95 @@ TEST_F(CliAddTest, DuplicatesAreSkippedWhenAsked) {
     EXPECT_EQ(run(add_args("item", "620000003002")).code, kExitDone);
     EXPECT_EQ(list_rows().size(), 5u);
     EXPECT_EQ(run(add_args("item", "620000003002", {"--duplicates", "no"})).code, kExitUsage);
+}
+
+TEST_F(CliAddTest, ManyItemAddressesAtOnce) {
+    const std::string host = "127.0.0.1:" + std::to_string(server.http_port());
+    const std::string lines = "【淘宝】http://" + host +
+                              "/h.SimPage1?tk=Zx9 「宝贝标题」 点击链接直接打开\r\n"
+                              "没有宝贝的一行\r\n\r\n530000000952\r\n";
+    const std::string gbk = home.write("gbk.txt", text::Utf8ToGbk(lines)).string();
+    const std::string bom = home.write("bom.txt", "\xEF\xBB\xBF" + lines).string();
+    const std::string named = "  地址输入不正确，未识别到宝贝：没有宝贝的一行\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;  // after --list-file FILE
+        std::vector<std::string> ids;
+        std::vector<std::string> printed;
+    };
+    const Case cases[] = {
+        {"several arguments",
+         {"530000000951", "http://" + host + "/item.htm?id=530000000953"},
+         {"530000000951", "530000000953"},
+         {"  宝贝添加完成 【共添加了：  2  个宝贝，跳过重复：  0  个，未识别：  0  处】\n",
+          "added 530000000953 单品测试宝贝 530000000953\n", "2 rows added; "}},
+        {"a GBK file",
+         {"--from-file", gbk},
+         {"530000000701", "530000000952"},
+         {named, "  宝贝添加完成 【共添加了：  2  个宝贝，跳过重复：  0  个，未识别：  1  处】\n"}},
+        {"a UTF-8 file with a byte order mark",
+         {"--from-file", bom},
+         {"530000000701", "530000000952"},
+         {named, "  宝贝添加完成 【共添加了：  2  个宝贝，跳过重复：  0  个，未识别：  1  处】\n"}},
+        {"an argument, then the file, duplicates skipped",
+         {"--duplicates", "skip", "530000000952", "--from-file", bom},
+         {"530000000952", "530000000701"},
+         {named, "  宝贝添加完成 【共添加了：  2  个宝贝，跳过重复：  1  个，未识别：  1  处】\n",
+          "2 rows added; 1 duplicate skipped; "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(list_file);
+        std::vector<std::string> args = {
+            "--home",      home.path().string(), "add", "--mode", "item",
+            "--list-file", list_file.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.code, kExitDone) << r.err;
+        std::vector<std::string> ids;
+        for (const itemlist::ItemRow& row : list_rows())
+            ids.push_back(row.id);
+        EXPECT_EQ(ids, c.ids);
+        for (const std::string& text : c.printed)
+            EXPECT_NE(r.out.find(text), std::string::npos) << text << "\nin:\n" << r.out;
+    }
+}
+
+TEST_F(CliAddTest, ManyAddressesOnlyInItemMode) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        const char* err;
+    };
+    const std::string missing = (home.path() / "none.txt").string();
+    const std::vector<std::string> common = {"--home", home.path().string(), "add", "--list-file",
+                                             list_file.string()};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Case cases[] = {
+        {"a file in shop mode", with({"--mode", "shop", "--from-file", missing, shop("p3")}),
+         kExitUsage, "--from-file is for --mode item"},
+        {"two shops", with({"--mode", "shop", shop("p3"), shop("cat")}), kExitUsage,
+         "only one ADDRESS may be given"},
+        {"neither address nor file", with({"--mode", "item"}), kExitUsage, "ADDRESS is required"},
+        {"a file that cannot be read", with({"--mode", "item", "--from-file", missing}),
+         kExitNotDone, "cannot read the addresses of"},
+        {"a file of blank lines",
+         with({"--mode", "item", "--from-file", home.write("blank.txt", " \r\n\r\n").string()}),
+         kExitNotDone, "no address given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(list_file));
+    }
+    EXPECT_TRUE(server.requests().empty()) << "nothing is asked before the addresses are read";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +163,32 @@ private slots:
         QCOMPARE(model()->row(1).id, std::string("610000000321"));
         QVERIFY(model()->row(1).address.ends_with("/item.htm?id=610000000321"));
         QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"添加到列表")), kWaitMs);
+    }
+
+    // Links collected in a chat, pasted into "单品" at once: each item is added in order, the
+    // line between them that names no item is named, and one line sums up.
+    void pastingSeveralLinks() {
+        const std::string first = m_sim->single_item("610000000401");
+        const std::string second = m_sim->single_item("610000000402");
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(first + "\r\n看看这个\n" + second + "\n"));
+        QVERIFY(m_sim->click(text(u"单个采集")));
+        auto* box = m_sim->find<QLineEdit>(QStringLiteral("编辑框1"));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(box->text().contains(QStringLiteral("看看这个\n")), qPrintable(box->text()));
+        QVERIFY(m_sim->click(text(u"添加到列表")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->enabled(text(u"添加到列表")), kWaitMs);
+        QCOMPARE(model()->rowCount(), 2);
+        QCOMPARE(count(), QStringLiteral("2"));
+        QCOMPARE(model()->row(0).id, std::string("610000000401"));
+        QCOMPARE(model()->row(1).id, std::string("610000000402"));
+        QCOMPARE(model()->row(1).address, second);
+        QVERIFY(log().contains(text(u"  地址输入不正确，未识别到宝贝：看看这个")));
+        QVERIFY(log().contains(
+            text(u"  宝贝添加完成 【共添加了：  2  个宝贝，跳过重复：  0  个，未识别：  1  处】")));
+        QVERIFY(!log().contains(text(u"  地址输入不正确，未识别到宝贝！")));
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,7 @@ struct Request {
     std::string cookie;           ///< the Cookie header(s), joined by "; " when several
     std::string body;
     int remote_port = 0;  ///< the client's port: requests with the same one shared a connection
+    std::chrono::steady_clock::time_point received{};  ///< when the request had been read
 
     /// First header of that name (ASCII case ignored), or nothing.
     std::optional<std::string> header(std::string_view name) const;

@@ -77,6 +77,7 @@ Request to_request(const httplib::Request& req, Scheme scheme) {
     }
     r.body = req.body;
     r.remote_port = req.remote_port;
+    r.received = std::chrono::steady_clock::now();
     return r;
 }
 

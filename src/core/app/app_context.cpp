@@ -16,7 +16,7 @@ constexpr std::string_view kEndpointsMessageTitle = "信息：";
 AppContext::AppContext(std::filesystem::path home, Ui& ui)
     : m_paths(std::move(home)), m_ui(ui), m_cookies(m_paths.cookies_file()) {}
 
-bool AppContext::start() {
+bool AppContext::start(const SettingsOverrides& overrides) {
     web::EndpointsLoad loaded = web::load_endpoints(m_paths.home());
     m_endpoints = std::move(loaded.endpoints);
     if (!loaded.message.empty()) {
@@ -26,6 +26,7 @@ bool AppContext::start() {
     OptionControls controls;
     Settings values;
     settings::load_settings(m_paths.settings_file(), controls, values);
+    overrides.apply(values);
     settings::apply_politeness(values, m_politeness);
     StartupResult result = run_startup(m_paths.home(), web(), m_ui);
     m_failure = result.pool_failure;

@@ -25,8 +25,9 @@ public:
     /// The start-up, in order: the endpoints (a malformed file is shown and the defaults
     /// used), then the steps every front end shares (settings file, credential pool, processor,
     /// update notice). False when the credential pool did not load: the failure message has
-    /// been shown and the program ends; failure() tells why.
-    bool start();
+    /// been shown and the program ends; failure() tells why. The overrides count from the
+    /// first request on, over the settings file's spacing and proxy.
+    bool start(const SettingsOverrides& overrides = {});
     /// Why the last start() failed; None after a good one.
     web::PoolFailure failure() const { return m_failure; }
     /// True when the endpoints came from a file (not only the built-in defaults).

@@ -14,10 +14,13 @@ Session::Session(std::filesystem::path home, Ui& ui) : m_context(std::move(home)
 // The run's destructor ends it as a stop answered 否 would, and joins its workers.
 Session::~Session() = default;
 
-bool Session::start() {
-    if (!m_context.start())
+bool Session::start(const SettingsOverrides& overrides) {
+    if (!m_context.start(overrides))
         return false;
     load_options_snapshot(m_context.paths(), m_options);
+    Settings values = m_options.settings();
+    overrides.apply(values);
+    m_options.set_settings(values);
     return true;
 }
 

@@ -46,9 +46,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    /// The start-up (AppContext::start), then the options as the settings file holds them.
-    /// False when the credential pool did not load: the program ends.
-    bool start();
+    /// The start-up (AppContext::start), then the options as the settings file holds them,
+    /// with the overrides over them from the first request on. False when the credential pool
+    /// did not load: the program ends.
+    bool start(const SettingsOverrides& overrides = {});
 
     AppContext& context() { return m_context; }
     const AppContext& context() const { return m_context; }

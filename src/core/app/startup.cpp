@@ -8,6 +8,15 @@
 
 namespace tovrel::app {
 
+void SettingsOverrides::apply(Settings& values) const {
+    if (import_folder)
+        values.import_folder = *import_folder;
+    if (request_delay_ms)
+        values.request_delay_ms = *request_delay_ms;
+    if (proxy)
+        values.proxy = *proxy;
+}
+
 StartupResult run_startup(const std::filesystem::path& home, const web::WebContext& context,
                           Ui& ui) {
     StartupResult result;

@@ -171,4 +171,10 @@ AnalysisOutcome AnalyseAddress(const ListingContext& ctx, itemlist::CollectMode 
     return outcome;
 }
 
+AnalysisOutcome AnalyseItemQuietly(const ListingContext& ctx, std::string_view typed) {
+    // The item path writes only its one failure line, which the caller replaces by its own.
+    NullUi quiet;
+    return analyse_item({ctx.web, quiet, ctx.list, ctx.state, ctx.skip_listed_ids}, typed);
+}
+
 }  // namespace tovrel::itemlist

@@ -36,4 +36,9 @@ AnalysisOutcome AnalyseAddress(const ListingContext& ctx, itemlist::CollectMode 
                                std::string_view address,
                                const std::optional<PageRange>& chosen_pages = std::nullopt);
 
+/// One item of several pasted at once in "单品": what AnalyseAddress does for one item, without
+/// its log lines (the caller names what gave no item); an item left out as a duplicate is
+/// counted in ctx.state.skipped_duplicates, which is not reset.
+AnalysisOutcome AnalyseItemQuietly(const ListingContext& ctx, std::string_view typed);
+
 }  // namespace tovrel::itemlist

@@ -204,6 +204,16 @@ ItemLink read_item_link(std::string_view typed, const web::Endpoints& endpoints)
     return {ItemLinkKind::AsTyped, std::string(inside)};
 }
 
+std::vector<std::string_view> links_in(std::string_view text) {
+    std::vector<std::string_view> links;
+    // Each link found is at least its scheme long, so the rest shrinks at every step.
+    for (std::string_view link = first_link_in(text); !link.empty(); link = first_link_in(text)) {
+        links.push_back(link);
+        text.remove_prefix(static_cast<std::size_t>(link.data() + link.size() - text.data()));
+    }
+    return links;
+}
+
 std::string item_id_of_address(std::string_view address, const web::Endpoints& endpoints) {
     const auto parts = split_link(address);
     if (!parts)

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/web/endpoints.h"
 
@@ -31,6 +32,10 @@ struct ItemLink {
 /// page or short link, it is kept exactly as typed (blanks around it included). Shared text
 /// gives the first link inside it; a text of digits only is an item id.
 ItemLink read_item_link(std::string_view typed, const web::Endpoints& endpoints);
+
+/// Every link inside a text, in order, each cut where the first link of shared text is cut
+/// (at the first character a link cannot hold); none when the text holds no link.
+std::vector<std::string_view> links_in(std::string_view text);
 
 /// The item id of an address of an item page, desktop or mobile; "" when the address is none.
 std::string item_id_of_address(std::string_view address, const web::Endpoints& endpoints);

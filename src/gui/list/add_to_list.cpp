@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/itemlist/address_analysis.h"
+#include "core/itemlist/address_batch.h"
 #include "gui/base/gui_app.h"
 
 namespace tovrel::gui {
@@ -17,7 +18,11 @@ bool AddToList::start(itemlist::CollectMode mode, const QString& address, bool s
                                            m_app.list, m_state, skip_duplicates};
     const bool started = m_job.start(
         [context, mode, text = address.toStdString()] {
-            itemlist::AnalyseAddress(context, mode, text);
+            // "单品" takes a paste of many addresses; one address goes as it always did.
+            if (mode == itemlist::CollectMode::Item)
+                itemlist::AddItemAddresses(context, text);
+            else
+                itemlist::AnalyseAddress(context, mode, text);
         },
         [this] { emit busyChanged(false); });
     if (started)

@@ -21,8 +21,9 @@ class AddToList : public QObject {
 public:
     explicit AddToList(GuiApp& app, QObject* parent = nullptr);
 
-    /// Starts the analysis of `address` in `mode`, leaving out items whose id is listed already
-    /// when `skip_duplicates` is set; false while one is busy.
+    /// Starts the analysis of `address` in `mode` (in "单品" a paste of many addresses adds
+    /// each), leaving out items whose id is listed already when `skip_duplicates` is set; false
+    /// while one is busy.
     bool start(itemlist::CollectMode mode, const QString& address, bool skip_duplicates = false);
     /// True while an analysis runs.
     bool busy() const { return m_job.busy(); }
