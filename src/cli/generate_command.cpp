@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/cli_list_file.h"
@@ -51,6 +52,15 @@ std::string summary(const generation::GenerationRun& run, std::size_t rows_left,
     return "copied " + std::to_string(counts.successes) + " of " +
            counted(static_cast<std::size_t>(counts.total), "item", "items") + ", " +
            std::to_string(counts.failures) + " failed; " + left;
+}
+
+// The rows written that still ask something of the seller, one line each after the summary:
+// "<id> <title>: <what to do>".
+std::vector<std::string> notice_lines(const generation::GenerationRun& run) {
+    std::vector<std::string> lines;
+    for (const RowOutcome& row : run.counts().noticed)
+        lines.push_back(row.id + " " + row.title + ": " + row.notice);
+    return lines;
 }
 
 // The settings the options of the command line change for this run only; nullopt (with the
@@ -245,6 +255,10 @@ int RunGenerateCommand(const CommandContext& context) {
     const bool list_written = write_list_file_back(list, list_file, *imported, ui);
     session.context().cookies().flush();
     ui.say(summary(run, list.size(), list_file, list_written));
+    if (run.outcome() == generation::RunOutcome::Written) {
+        for (const std::string& line : notice_lines(run))
+            ui.say(line);
+    }
     return run.outcome() == generation::RunOutcome::Written ? kExitDone : kExitNotDone;
 }
 

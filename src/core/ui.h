@@ -26,6 +26,9 @@ struct RowOutcome {
     bool success = false;
     std::string reason;          ///< for a failure: a short reason a seller can act on; else empty
     std::size_t list_index = 0;  ///< the row's index in the item list (from 0) during the run
+    /// For a success the seller still has to finish: what to do ("类目需在淘宝助理中选择");
+    /// else empty.
+    std::string notice = {};
 };
 
 /// The counts a finished run reports in its completion window.
@@ -35,6 +38,7 @@ struct RunCounts {
     int failures = 0;                      ///< total - successes
     std::filesystem::path package_folder;  ///< folder of the package file
     std::vector<RowOutcome> failed;        ///< the rows that failed, with their reasons
+    std::vector<RowOutcome> noticed = {};  ///< the rows written with a notice, in that order
 };
 
 /// A run paused itself: the marketplace answered an item with a login, verification or

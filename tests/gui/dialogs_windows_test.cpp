@@ -189,6 +189,31 @@ private slots:
         QCOMPARE(help.count(), 1);
     }
 
+    // Rows written without their category are named each with what the seller must still do;
+    // a run without such rows shows no such list.
+    void completionWindowNamesTheRowsThatStillAskSomething() {
+        RunCounts counts = counts_with_failures(0);
+        RowOutcome row;
+        row.row = 2;
+        row.id = "985000000001";
+        row.title = "长毛拖鞋";
+        row.success = true;
+        row.notice = "类目需在淘宝助理中选择";
+        counts.noticed.push_back(row);
+        CompletionWindow window(counts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* rows = control<QTreeWidget>(window, "需要处理的宝贝");
+        QVERIFY(rows->isVisible());
+        QCOMPARE(rows->topLevelItemCount(), 1);
+        const QStringList first = {rows->topLevelItem(0)->text(0), rows->topLevelItem(0)->text(1),
+                                   rows->topLevelItem(0)->text(2)};
+        QCOMPARE(first, (QStringList{"长毛拖鞋", "985000000001", "类目需在淘宝助理中选择"}));
+
+        CompletionWindow plain(counts_with_failures(0));
+        QVERIFY(plain.findChild<QTreeWidget*>("需要处理的宝贝") == nullptr);
+    }
+
     void completionWindowHelpButtonAsksForTheImportHelp() {
         CompletionWindow window(counts_with_failures(0));
         QSignalSpy topics(&window, &CompletionWindow::helpTopicRequested);

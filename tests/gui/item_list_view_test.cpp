@@ -140,6 +140,21 @@ private slots:
         QVERIFY(m_sim->enabled(text(u"按钮6")));
     }
 
+    // A row written that still asks something of the seller says so after the word; the others
+    // keep their status texts.
+    void aWrittenRowShowsItsNotice() {
+        for (int n = 0; n < 3; ++n)
+            m_sim->app->list.add(long_row(n));
+        auto* model = qobject_cast<ItemListModel*>(view()->model());
+        QVERIFY(model != nullptr);
+        model->set_outcome(0, long_row(0).id, true, text(u"类目需在淘宝助理中选择"));
+        model->set_outcome(1, long_row(1).id, true, QString());
+        model->set_outcome(2, long_row(2).id, false, text(u"超时"));
+        QCOMPARE(model->status(0), text(u"完成：类目需在淘宝助理中选择"));
+        QCOMPARE(model->status(1), text(u"完成"));
+        QCOMPARE(model->status(2), text(u"失败：超时"));
+    }
+
 private:
     QTableView* view() const { return m_sim->find<QTableView>(text(u"超级列表框1")); }
 

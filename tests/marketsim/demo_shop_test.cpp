@@ -13,6 +13,7 @@
 #include "marketsim/item_media.h"
 #include "marketsim/item_pages.h"
 #include "marketsim/item_routes.h"
+#include "marketsim/modern_catalog.h"
 #include "marketsim/pool_cipher.h"
 #include "marketsim/shop_catalog.h"
 #include "support/web_sim.h"
@@ -36,9 +37,16 @@ bool has_food_label(const SimItem& item) {
 
 TEST(DemoShop, ItemsLookLikeARealShop) {
     const std::vector<ShopItem>& listed = demo_shop_items();
-    ASSERT_EQ(listed.size(), demo_items().size());
+    // The classic items, then those of today's form.
+    ASSERT_EQ(listed.size(), demo_items().size() + modern_items().size());
+    for (std::size_t i = 0; i < modern_items().size(); ++i) {
+        const ShopItem& shown = listed[demo_items().size() + i];
+        EXPECT_EQ(shown.id, modern_items()[i].id);
+        EXPECT_EQ(shown.price, yuan_text(modern_items()[i].price_fen));
+        EXPECT_EQ(shown.title.find('"'), std::string::npos);
+    }
     std::set<std::string> titles;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
+    for (std::size_t i = 0; i < demo_items().size(); ++i) {
         const DemoItem& d = demo_items()[i];
         const SimItem& item = d.item;
         SCOPED_TRACE(item.id + " " + d.listing_title);

@@ -571,7 +571,9 @@ TEST(MarketsimModernGatewayWire, TokenCookieComesBackToTheGateway) {
     const std::optional<generation::ModernItem> item = generation::read_pcdetail_answer(second);
     ASSERT_TRUE(item.has_value()) << second.substr(0, 300);
     EXPECT_TRUE(item->mall);
-    EXPECT_EQ(item->record.skuProps, "1578:0::1627207:1036564308;1578:11::1627207:1036564308;");
+    // The seller's own property (-1) keeps its pair: two SKUs, two keys.
+    EXPECT_EQ(item->record.skuProps,
+              "1578:0::-1:-2;1627207:1036564308;1578:11::-1:-1;1627207:1036564308;");
     EXPECT_EQ(item->record.num, "11");
 }
 

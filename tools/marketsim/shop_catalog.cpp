@@ -1,8 +1,10 @@
 #include "marketsim/shop_catalog.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "marketsim/demo_items.h"
+#include "marketsim/modern_catalog.h"
 
 namespace tovrel::marketsim {
 namespace {
@@ -59,11 +61,13 @@ int clamp_page(int page, int total) {
 
 ListingPage demo_page(int page) {
     const auto& all = demo_shop_items();
-    const int total = static_cast<int>(all.size()) / kDemoItemsPerPage;
+    const int count = static_cast<int>(all.size());
+    // The last page holds what is left.
+    const int total = (count + kDemoItemsPerPage - 1) / kDemoItemsPerPage;
     page = clamp_page(page, total);
     ListingPage p = shop_page("演示小店", kDemoLayouts[(page - 1) % std::size(kDemoLayouts)]);
-    const auto first = all.begin() + (page - 1) * kDemoItemsPerPage;
-    p.items.assign(first, first + kDemoItemsPerPage);
+    const int from = (page - 1) * kDemoItemsPerPage;
+    p.items.assign(all.begin() + from, all.begin() + std::min(count, from + kDemoItemsPerPage));
     p.count = std::to_string(all.size());
     p.info_form = PageInfoForm::MallQuoted;
     p.current = page;
@@ -169,6 +173,14 @@ const std::vector<ShopItem>& demo_shop_items() {
             item.title = d.listing_title;
             item.price = d.item.price;
             out.push_back(std::move(item));
+        }
+        // After the classic items, the items of today's form, listed the way the classic
+        // listing shows any item (a listing writes titles into attributes: no double quotes);
+        // they are read from their data when copied.
+        for (const ModernSimItem& m : modern_items()) {
+            std::string title = m.title;
+            std::erase(title, '"');
+            out.push_back(ShopItem{m.id, std::move(title), yuan_text(m.price_fen)});
         }
         return out;
     }();

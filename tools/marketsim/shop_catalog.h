@@ -17,7 +17,8 @@ namespace tovrel::marketsim {
 inline constexpr std::string_view kShopDomain = ".shop.localhost";
 
 /// The labels of the simulated shops:
-///   demo    64 items over 4 pages in four layouts (the demo's shop)
+///   demo    64 classic items over 4 pages in four layouts, then the items of today's form on a
+///           fifth page (the demo's shop)
 ///   tpl     one page per listing template 1–7, with the hard cases of each
 ///   cat     category listings: scid 101, catId 202, category-303, category-404 with scid,
 ///           searcy_type with catId 505, categoryp-606; any other category is empty
@@ -38,7 +39,8 @@ struct ListingRequest {
 std::optional<ListingPage> shop_listing_page(std::string_view label, const ListingRequest& request);
 
 /// The items of the demo shop, in listing order: the ids, titles and prices of the demo items,
-/// whose pages the item services serve.
+/// whose pages the item services serve, then those of the items of today's form (their pages
+/// come with the gateway's routes).
 const std::vector<ShopItem>& demo_shop_items();
 
 /// Items per page of the demo shop.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "marketsim/modern_catalog.h"
+#include "marketsim/modern_pages.h"
 #include "marketsim/server.h"
 #include "marketsim/shop_catalog.h"
 #include "marketsim/shop_pages.h"
@@ -58,8 +60,14 @@ void answer_listing(std::string_view label, const Request& r, Response& res) {
                  std::string(kGbkHtml));
 }
 
-void answer_single_item(const Request& r, Response& res) {
+// Today's ids open today's page (UTF-8, its data in one object); every other id the test page.
+void answer_single_item(const Server& server, const Request& r, Response& res) {
     const std::string id = r.param("id").value_or("530000000001");
+    if (const ModernSimItem* item = find_modern_item(id)) {
+        res.set_text(modern_item_page(*item, "127.0.0.1:" + std::to_string(server.http_port())),
+                     "text/html; charset=utf-8");
+        return;
+    }
     const int form = int_param(r, "form", 1);
     const int title = int_param(r, "title", 1);
     const std::string html =
@@ -79,10 +87,13 @@ void add_shop_routes(Server& server) {
             },
             PathMatch::Prefix, Schemes::Https);
     }
-    server.on_get(std::string(kSingleItemPath), answer_single_item);
+    const auto single_item = [&server](const Request& r, Response& res) {
+        answer_single_item(server, r, res);
+    };
+    server.on_get(std::string(kSingleItemPath), single_item);
     // The list's own address of an item ("http://" + item host + "/item.htm?id=" + id) opens
     // the same page, so an item added by its id, a mobile page or a short link can be read.
-    server.on_get(std::string(kItemPagePath), answer_single_item);
+    server.on_get(std::string(kItemPagePath), single_item);
     add_short_link_routes(server);
 }
 

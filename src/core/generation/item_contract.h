@@ -47,6 +47,16 @@ struct ItemResult {
     /// A login, verification or anti-robot page came instead of the item: the item is not
     /// done, and the run asks it again after a login. The record then holds nothing of it.
     BlockPage block_page = BlockPage::None;
+    /// The item's data named no leaf category: the row is written with its category column
+    /// empty, and the run tells the seller to choose the category in the listing tool.
+    bool category_to_choose = false;
+};
+
+/// One sale-property value read from today's item data, where no page markup shows it.
+struct DataSaleValue {
+    std::string key;      ///< "pid:vid"; ids may be negative for values the seller made up
+    std::string name;     ///< the value's name as the seller shows it
+    std::string picture;  ///< protocol-relative picture address; "" for none
 };
 
 /// The work the steps of one item share and hand on to each other. Owned by the worker;
@@ -66,6 +76,16 @@ struct ItemContext {
     /// The item's CategoryData as the category step loaded it; the mall sale-property
     /// conversion at the end of the item reads it again.
     std::string category_data = {};
+    /// True when the item was read from today's data object (the page's app context, the 2019
+    /// mobile objects or the data gateway) instead of the older page markup: the steps after the
+    /// details then take the pictures and sale values below instead of searching the page.
+    bool from_data = false;
+    /// From today's data: the gallery pictures in order, protocol-relative.
+    std::vector<std::string> main_pictures = {};
+    /// From today's data: the sale-property values in order.
+    std::vector<DataSaleValue> sale_values = {};
+    /// From today's data: where the description is, as the data names it ("" for nowhere).
+    std::string description_address = {};
     /// What the steps have made of the item so far; the pipeline hands it back.
     ItemResult result = {};
 };

@@ -12,6 +12,7 @@
 #include "core/itemlist/page_range.h"
 #include "core/itemlist/shop_page_text.h"
 #include "core/itemlist/short_link.h"
+#include "core/itemlist/single_item_page.h"
 #include "core/text/markers.h"
 
 namespace tovrel::itemlist {
@@ -41,15 +42,14 @@ std::string item_page_address(const ListingContext& ctx, std::string_view typed)
 AnalysisOutcome analyse_item(const ListingContext& ctx, std::string_view typed) {
     const ActivityLog log(ctx.ui);
     std::string address = item_page_address(ctx, typed);
-    const std::string page =
-        address.empty() ? std::string() : fetch_shop_page_text(ctx.web, address);
-    std::string id = find_item_id(page);
-    std::string title = id.empty() ? std::string() : find_title(page);
-    if (id.empty() || text::trim(title).empty()) {
+    SingleItemPage item =
+        address.empty() ? SingleItemPage{} : fetch_single_item_page(ctx.web, address);
+    if (item.id.empty() || text::trim(item.title).empty()) {
         log.write(ItemListLog::WrongItemAddress);
         return AnalysisOutcome::WrongAddress;
     }
-    if (!add_item_row(ctx, {std::move(title), "", std::move(address), std::move(id)}))
+    if (!add_item_row(ctx, {std::move(item.title), std::move(item.price), std::move(address),
+                            std::move(item.id)}))
         return AnalysisOutcome::AlreadyListed;
     return AnalysisOutcome::ItemAdded;
 }

@@ -23,6 +23,7 @@ enum class ItemListLog {
     ListingDone,           ///< rows in the list after the last page
     UnreadLines,           ///< lines of an imported list file that were skipped
     DuplicatesSkipped,     ///< items an add left out because the list held their ids already
+    UnknownListing,        ///< a listing page that no listing template reads
 };
 
 // clang-format off
@@ -40,6 +41,7 @@ inline constexpr LogTemplate<ItemListLog> kItemListLog[] = {
     {ItemListLog::ListingDone,          1, "  宝贝下载完成 【共提取了：  {1}  个宝贝】"},
     {ItemListLog::UnreadLines,          1, "  宝贝列表文件中有 {1} 行无法读取，已跳过！"},
     {ItemListLog::DuplicatesSkipped,    1, "  已跳过 {1} 个列表中已有的重复宝贝！"},
+    {ItemListLog::UnknownListing,       0, "  店铺页面的格式无法识别"},
 };
 // clang-format on
 static_assert(kinds_in_order(kItemListLog));

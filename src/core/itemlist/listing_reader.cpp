@@ -21,6 +21,10 @@ void ReadListingPages(const ListingContext& ctx, itemlist::CollectMode mode, int
     const ActivityLog log(ctx.ui);
     ListingState& state = ctx.state;
     const std::string item_address = listed_item_address(ctx.web.endpoints, "");
+    // A page of a form no template knows gave no items because it could not be read, which is
+    // no "0 个宝贝": it says so, and a reading of such pages alone gives no total. A page that
+    // did not come at all stays as it was (nothing read, counted as read).
+    bool any_read = false;
     while (state.PageNext < state.PageCount && !cancelled(ctx)) {
         state.PageNext += 1;
         const int k = state.PageNext;
@@ -34,6 +38,8 @@ void ReadListingPages(const ListingContext& ctx, itemlist::CollectMode mode, int
         log.write(ItemListLog::ReadingPage, {thread_number, k, state.PageCount});
 
         ListingPageItems found = extract_listing_items(narrow_listing_page(page));
+        const bool unknown = found.matched == nullptr && !page.empty();
+        any_read = any_read || !unknown;
         for (ListedItem& item : found.items) {
             if (item.id.empty())
                 continue;
@@ -41,8 +47,11 @@ void ReadListingPages(const ListingContext& ctx, itemlist::CollectMode mode, int
             add_item_row(ctx, {std::move(item.title), std::move(item.price), std::move(address),
                                std::move(item.id)});
         }
-        log.write(ItemListLog::PageRead, {thread_number, ctx.list.size()});
-        if (state.PageNext == state.PageCount)
+        if (unknown)
+            log.write(ItemListLog::UnknownListing);
+        else
+            log.write(ItemListLog::PageRead, {thread_number, ctx.list.size()});
+        if (state.PageNext == state.PageCount && any_read)
             log.write(ItemListLog::ListingDone, {ctx.list.size()});
     }
 }

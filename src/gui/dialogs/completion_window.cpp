@@ -52,6 +52,8 @@ CompletionWindow::CompletionWindow(const RunCounts& counts, QWidget* parent)
     numbers->addWidget(count_label(QStringLiteral("下载失败"), generation::kCompletionFailures,
                                    counts.failures, this));
     layout->addLayout(numbers);
+    if (!counts.noticed.empty())
+        add_notices(layout);
 
     auto* buttons = new QHBoxLayout;
     QPushButton* open_folder = button(QStringLiteral("打开生成数据包的文件夹"), this);
@@ -70,6 +72,25 @@ CompletionWindow::CompletionWindow(const RunCounts& counts, QWidget* parent)
     connect(why, &QPushButton::clicked, this, &CompletionWindow::show_failures);
     layout->addWidget(why, 0, Qt::AlignLeft);
     layout->addStretch();
+}
+
+// Rows that were written but still ask something of the seller (the category to choose in the
+// listing tool) are named each with what it asks, so that none is uploaded unfinished.
+void CompletionWindow::add_notices(QVBoxLayout* layout) {
+    auto* rows = new QTreeWidget(this);
+    set_form_name(rows, QStringLiteral("需要处理的宝贝"), QStringLiteral("需要处理的宝贝"));
+    rows->setRootIsDecorated(false);
+    rows->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("ID"), QStringLiteral("提示")});
+    for (const RowOutcome& row : m_counts.noticed) {
+        rows->addTopLevelItem(new QTreeWidgetItem(
+            QStringList{qt_text(row.title), qt_text(row.id), qt_text(row.notice)}));
+    }
+    rows->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    rows->header()->setStretchLastSection(false);
+    rows->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    rows->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    layout->addWidget(rows, 1);
+    resize(kSizeWithFailures);
 }
 
 // The failed rows are listed in the window itself, each with the reason the run gave, and the

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 
 class QPushButton;
+class QVBoxLayout;
 class QTreeWidget;
 class QWidget;
 
@@ -28,6 +29,7 @@ signals:
 
 private:
     void show_failures();
+    void add_notices(QVBoxLayout* layout);
     void ask_help(const QString& topic);
 
     RunCounts m_counts;

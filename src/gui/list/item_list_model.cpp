@@ -182,7 +182,11 @@ void ItemListModel::set_outcome(int index, const std::string& id, bool success,
             return;
     }
     const auto r = static_cast<std::size_t>(index);
-    m_status[r] = success ? qt_text(kRowDone) : qt_text(kRowFailed) + reason;
+    // A success may still ask something of the seller: its notice follows the word.
+    if (success)
+        m_status[r] = reason.isEmpty() ? qt_text(kRowDone) : qt_text(kRowDone) + u'：' + reason;
+    else
+        m_status[r] = qt_text(kRowFailed) + reason;
     m_failed[r] = !success;
     const QModelIndex cell = this->index(index, Status);
     emit dataChanged(cell, cell);

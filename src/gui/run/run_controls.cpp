@@ -234,7 +234,7 @@ void RunControls::set_running(bool running) {
 
 void RunControls::on_row_finished(const RowOutcome& outcome) {
     m_widgets.model->set_outcome(static_cast<int>(outcome.list_index), outcome.id, outcome.success,
-                                 qt_text(outcome.reason));
+                                 qt_text(outcome.success ? outcome.notice : outcome.reason));
     m_widgets.progress->setValue(++m_finished_rows);
 }
 

@@ -342,6 +342,35 @@ TEST_F(AddressAnalysisTest, OtherLinkFormsGiveTheRowOfTheItemAddress) {
     }
 }
 
+// Today's item pages carry the item as one data object (UTF-8): the row's title and price come
+// from it, by every link form. The values are the simulator catalogue's, by hand.
+TEST_F(AddressAnalysisTest, TodaysItemPagesGiveTitleAndPriceFromTheirData) {
+    struct Case {
+        const char* id;
+        const char* title;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"985000000001", "2025秋冬新款 长毛皮毛一体拖鞋 \"居家\"保暖", "1490"},
+        {"985000000002", "1h可退 【美国直邮】ugg 女士 时尚休闲鞋", "1578"},
+        {"985000000003", "奢店 2025 新款 幻彩短款两折钱包", "6810"},
+        // The 2019 mobile page: the live price, never the mock's list price (292).
+        {"586000000001", "法式复古红色针织连衣裙 秋冬新款", "146"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const ItemRow expected{c.title, c.price, shop.item_address(c.id), c.id};
+        for (const std::string& typed :
+             {shop.item_address(c.id), std::string(" ") + c.id + " ",
+              "https://h5.m.taobao.com/awp/core/detail.htm?id=" + std::string(c.id)}) {
+            shop.list.clear();
+            EXPECT_EQ(analyse(CollectMode::Item, typed), AnalysisOutcome::ItemAdded) << typed;
+            ASSERT_EQ(shop.list.size(), 1u);
+            EXPECT_EQ(*shop.list.row(0), expected);
+        }
+    }
+}
+
 TEST_F(AddressAnalysisTest, ShortLinksLeadingNowhereAreWrongAddresses) {
     const std::string links = "http://" + shop.sim.endpoints.ShortLinkHost;
     // A page naming an address off the marketplace, and a link the service does not know.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/itemlist/listing_templates.h"
+#include "marketsim/server.h"
 #include "marketsim/shop_catalog.h"
+#include "marketsim/shop_routes.h"
 #include "support/shop_sim.h"
 
 namespace tovrel::itemlist {
@@ -110,6 +112,34 @@ TEST_F(ListingReaderTest, AnEmptyPageGivesNoRowsAndTheNextPageIsRead) {
     ASSERT_EQ(log.size(), 7u);
     EXPECT_EQ(log[2], "  线程：1  正在读取宝贝列表 第：  2 /3 页");
     EXPECT_EQ(log[3], "  线程：1  读取成功，成功提取了：  1  个宝贝");
+}
+
+// A listing of a form no template knows (today's shops render their items from data) read no
+// item because it could not be read: it says so, instead of counting "0 个宝贝".
+TEST_F(ListingReaderTest, APageNoTemplateReadsSaysSo) {
+    const std::string prefix = "/today" + std::string(marketsim::kShopDomain) + ":";
+    shop.sim.server.on_get(
+        prefix,
+        [](const marketsim::Request&, marketsim::Response& res) {
+            res.set_text(
+                "<html><body><div id=\"ice-container\"></div><script>"
+                "window.__ICE_APP_CONTEXT__={\"items\":[{\"id\":\"985000000001\"}]};"
+                "</script></body></html>",
+                "text/html; charset=utf-8");
+        },
+        marketsim::PathMatch::Prefix, marketsim::Schemes::Https);
+    shop.list.add({"已有宝贝", "", "http://x/1", "1"});
+    read_shop("today", 0, 2);
+    EXPECT_EQ(pages_requested(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(shop.list.size(), 1u);
+    const std::vector<std::string> expected = {
+        "  线程：1  正在读取宝贝列表 第：  1 /2 页",
+        "  店铺页面的格式无法识别",
+        "  线程：1  正在读取宝贝列表 第：  2 /2 页",
+        "  店铺页面的格式无法识别",
+    };
+    EXPECT_EQ(shop.log_texts(), expected);
+    EXPECT_EQ(shop.state.PageNext, 2);
 }
 
 TEST(ListingTemplatesTest, NarrowsToTheItemArea) {

@@ -18,7 +18,8 @@ void map_category_properties(ItemContext& work, const OptionsSnapshot& options,
     CategoryLookup category(work.category_data);
     std::string prop_alias;
     const std::string sale_values =
-        collect_sale_values(work.page, work.mall, category, options, prop_alias);
+        work.from_data ? collect_data_sale_values(work.sale_values, category, options, prop_alias)
+                       : collect_sale_values(work.page, work.mall, category, options, prop_alias);
     const ResolvedProperties resolved =
         resolve_property_list(work.property_list, work.page, work.mall, category, options,
                               random_pid ? random_pid : random_custom_pid);
@@ -38,7 +39,9 @@ void map_category_properties(ItemContext& work, const OptionsSnapshot& options,
 
 void ResolveCategoryProperties(const ItemJob& job, ItemContext& work) {
     const CategorySources sources{job.web, job.home, job.category_answers};
-    work.category_data = LoadCategoryData(sources, work.result.record.cid, job.num_id);
+    // Data that names no leaf category has none to look up: its values all become aliases.
+    if (!work.result.category_to_choose)
+        work.category_data = LoadCategoryData(sources, work.result.record.cid, job.num_id);
     map_category_properties(work, job.options);
     // A stop cancels the category's requests; the item is given up, not mapped.
     if (job.control.halted()) {

@@ -3,6 +3,8 @@
 #include "core/generation/category/category_options.h"
 #include "core/generation/category/category_patterns.h"
 #include "core/generation/category/category_text.h"
+#include "core/text/literal_replace.h"
+#include "core/text/marker_table.h"
 #include "core/text/markers.h"
 #include "core/text/pattern_matcher.h"
 
@@ -29,6 +31,27 @@ std::string collect_sale_values(std::string_view page, bool mall, CategoryLookup
             prop_alias += key + ":" + alias_for_option(decode_alias_entities(shown), options) + ";";
         }
         sale_value_list += key + ";";
+    }
+    return sale_value_list;
+}
+
+std::string collect_data_sale_values(const std::vector<DataSaleValue>& values,
+                                     CategoryLookup& category, const OptionsSnapshot& options,
+                                     std::string& prop_alias) {
+    std::string sale_value_list;
+    for (const DataSaleValue& value : values) {
+        const std::string pid = text::TextBefore(value.key, ":");
+        const std::string vid = text::TextAfterLast(value.key, ":");
+        // The data gives names as plain text: they go into the lookup as literal text.
+        const bool standard =
+            !value.key.starts_with('-') && vid.find('-') == std::string::npos &&
+            category.search(sale_value_pattern(text::pattern_literal(value.name), pid, vid)) != 0;
+        // A double quote is written as two apostrophes, as a page's "&quot;" is.
+        if (!standard) {
+            const std::string alias = text::replace_every(value.name, "\"", "''");
+            prop_alias += value.key + ":" + alias_for_option(alias, options) + ";";
+        }
+        sale_value_list += value.key + ";";
     }
     return sale_value_list;
 }

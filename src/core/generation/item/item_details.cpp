@@ -7,6 +7,8 @@
 #include "core/generation/item/item_sku.h"
 #include "core/generation/item/item_source.h"
 #include "core/generation/item/mobile_properties.h"
+#include "core/generation/item/modern_item_apply.h"
+#include "core/itemlist/page_data.h"
 #include "core/text/json_unescape.h"
 #include "core/text/marker_table.h"
 #include "core/text/markers.h"
@@ -83,7 +85,9 @@ std::string detail_start_log_line(int worker, int row, int total) {
 void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
     const std::string key = job.credential != nullptr ? job.credential->key : std::string();
     const std::string secret = job.credential != nullptr ? job.credential->secret : std::string();
-    const std::string reply = FetchItemSource(job.web, job.num_id, key, secret, &work.timed_out);
+    std::string headers;
+    const std::string reply =
+        FetchItemSource(job.web, job.num_id, key, secret, &work.timed_out, &headers);
     // The time-out notice is our own text, not a page: decoded as one it would pass for a
     // page of some other kind.
     if (!work.timed_out)
@@ -91,6 +95,17 @@ void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
     work.result.block_page = block_page_of(work.page);
     if (work.result.block_page != BlockPage::None)
         return;
+    // Today's pages carry the item as one data object and are read from it alone, in the
+    // charset they declare (they are UTF-8, the older pages GBK); the older pages never name
+    // such an object, so everything they give stays as it was.
+    if (!work.timed_out && itemlist::carries_page_data(reply)) {
+        const std::string page = itemlist::declared_page_text(reply, headers);
+        if (const std::optional<ModernItem> item = read_modern_page(page)) {
+            work.page = page;
+            apply_modern_item(*item, job, work);
+            return;
+        }
+    }
     work.mall = is_mall_page(work.page);
 
     job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});

@@ -60,9 +60,10 @@ bool item_source_available(const web::Endpoints& endpoints, std::string_view app
 
 /// The raw answer of the source the key selects, as bytes; empty when the request fails or the
 /// source is not configured. When timed_out is given it tells whether the source did not
-/// answer in time (the timed routine's notice, or a time-out of the waiting one).
+/// answer in time (the timed routine's notice, or a time-out of the waiting one); when
+/// reply_headers is given it receives the answer's header block ("" when there was none).
 std::string FetchItemSource(const web::WebContext& ctx, std::string_view item_id,
                             std::string_view app_key, std::string_view app_secret,
-                            bool* timed_out = nullptr);
+                            bool* timed_out = nullptr, std::string* reply_headers = nullptr);
 
 }  // namespace tovrel::generation

@@ -3,15 +3,16 @@
 #include <utility>
 
 #include "core/generation/item/item_page_fields.h"
+#include "core/itemlist/page_data.h"
 
 namespace tovrel::generation {
 namespace {
 
 using text::JsonValue;
 
-constexpr std::string_view kAppContextMarker = "__ICE_APP_CONTEXT__";
-constexpr std::string_view kMobileDetailMarker = "_DATA_Detail";
-constexpr std::string_view kMobileLiveMarker = "_DATA_Mdskip";
+using itemlist::kAppContextMarker;
+using itemlist::kMobileDetailMarker;
+using itemlist::kMobileLiveMarker;
 // The seller type of a mall (Tmall) shop; ordinary shops say "C".
 constexpr std::string_view kMallSellerType = "B";
 // The parameter list of the 2025 data, one of its information blocks.
@@ -71,24 +72,6 @@ std::string parameter_list_2019(const JsonValue& detail) {
     return modern_property_list(properties);
 }
 
-// The first object after a mention of marker that holds the member path `keys`: a script may
-// mention the object (`window.X || {}`) before it assigns it. The first few mentions are tried.
-std::optional<JsonValue> object_holding(std::string_view page, std::string_view marker,
-                                        std::initializer_list<std::string_view> keys) {
-    constexpr int kMentionsTried = 8;
-    std::size_t from = 0;
-    for (int tried = 0; tried < kMentionsTried; ++tried) {
-        const std::size_t at = page.find(marker, from);
-        if (at == std::string_view::npos)
-            return std::nullopt;
-        std::optional<JsonValue> object = text::json_object_after(page.substr(at), marker);
-        if (object && object->path(keys) != nullptr)
-            return object;
-        from = at + marker.size();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<ModernItem> read_modern_res(const JsonValue& res) {
@@ -124,12 +107,8 @@ bool has_app_context(std::string_view page) {
 }
 
 std::optional<ModernItem> read_app_context_page(std::string_view page) {
-    const std::optional<JsonValue> context =
-        object_holding(page, kAppContextMarker, {"loaderData", "home", "data", "res"});
-    if (!context)
-        return std::nullopt;
-    const JsonValue* res = context->path({"loaderData", "home", "data", "res"});
-    if (res == nullptr)
+    const std::optional<JsonValue> res = itemlist::app_context_res(page);
+    if (!res)
         return std::nullopt;
     return read_modern_res(*res);
 }
@@ -178,10 +157,12 @@ bool has_mobile_objects(std::string_view page) {
 }
 
 std::optional<ModernItem> read_mobile_page_2019(std::string_view page) {
-    const std::optional<JsonValue> detail = object_holding(page, kMobileDetailMarker, {"item"});
+    const std::optional<JsonValue> detail =
+        itemlist::page_object_holding(page, kMobileDetailMarker, {"item"});
     if (!detail)
         return std::nullopt;
-    const std::optional<JsonValue> live = object_holding(page, kMobileLiveMarker, {"skuCore"});
+    const std::optional<JsonValue> live =
+        itemlist::page_object_holding(page, kMobileLiveMarker, {"skuCore"});
     return read_mobile_detail_2019(*detail, live ? &*live : nullptr);
 }
 

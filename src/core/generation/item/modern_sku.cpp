@@ -7,14 +7,11 @@
 #include "core/generation/item/item_page_fields.h"
 #include "core/text/literal_replace.h"
 #include "core/text/markers.h"
-#include "core/text/pattern_search.h"
 #include "core/text/split.h"
 
 namespace tovrel::generation {
 namespace {
 
-// Pairs of a property the seller made up: the listing tool knows neither id.
-constexpr std::string_view kNegativePairPattern = R"re(-\d*?:-\d*?;)re";
 // Stands in for a doubled comma while a value is split at its commas.
 constexpr std::string_view kCommaStandIn = "AbCd";
 
@@ -26,14 +23,6 @@ bool all_digits(std::string_view text) {
             return false;
     }
     return true;
-}
-
-// One plain decimal number: digits with at most one point between digits.
-bool plain_number(std::string_view text) {
-    const std::size_t point = text.find('.');
-    if (point == std::string_view::npos)
-        return all_digits(text);
-    return all_digits(text.substr(0, point)) && all_digits(text.substr(point + 1));
 }
 
 // A stock as a whole number; anything else counts as none.
@@ -61,33 +50,6 @@ const text::JsonValue* sku_info(const text::JsonValue* sku_core, std::string_vie
 }
 
 }  // namespace
-
-std::string yuan_from_fen(std::string_view fen) {
-    if (!all_digits(fen))
-        return {};
-    std::string digits(fen);
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-    while (digits.size() < 3)
-        digits.insert(digits.begin(), '0');
-    std::string yuan = digits.substr(0, digits.size() - 2);
-    std::string cents = digits.substr(digits.size() - 2);
-    while (!cents.empty() && cents.back() == '0')
-        cents.pop_back();
-    return cents.empty() ? yuan : yuan + "." + cents;
-}
-
-std::string modern_price_text(const text::JsonValue* price) {
-    if (price == nullptr)
-        return {};
-    const std::string shown = text::JsonValue::text_of(price->find("priceText"));
-    if (plain_number(shown))
-        return shown;
-    const std::string from_fen = yuan_from_fen(text::JsonValue::text_of(price->find("priceMoney")));
-    if (!from_fen.empty())
-        return from_fen;
-    const std::string low(text::trim(text::TextBefore(shown, "-")));
-    return plain_number(low) ? low : std::string();
-}
 
 std::string modern_picture_address(std::string_view address) {
     address = text::trim(address);
@@ -153,7 +115,10 @@ void fill_modern_skus(const text::JsonValue* sku_base, const text::JsonValue* sk
             sku_props = price + ":" + stock + "::" + path + ";" + sku_props;
         }
     }
-    record.skuProps = text::PatternReplace(sku_props, kNegativePairPattern, "");
+    // Values of a property the seller made up carry negative ids; the listing tool takes them
+    // as the seller's own values with their names as aliases (the category step writes those),
+    // so they stay: without them the SKUs of such a property would all share one key.
+    record.skuProps = sku_props;
     if (sku_count > 0 && sku_core != nullptr)
         record.num = std::to_string(stock_sum);
     else

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/generation/item_record.h"
+#include "core/itemlist/page_data.h"
 #include "core/text/json_value.h"
 
 // The pieces today's item data shares between its 2019 and its 2025 forms: sale properties
@@ -21,13 +22,9 @@ struct ModernSaleValue {
     std::string image;
 };
 
-/// "13800" fen as yuan text: "138"; "12350" gives "123.5", "5" gives "0.05"; "" unless the
-/// text is all digits.
-std::string yuan_from_fen(std::string_view fen);
-
-/// The price of a `price` object: its priceText when that is one plain number, else its
-/// priceMoney in yuan, else the lower end of a priceText range ("1299-1499" gives "1299").
-std::string modern_price_text(const text::JsonValue* price);
+// Prices are read the same way where the list adds one item from its page.
+using itemlist::modern_price_text;
+using itemlist::yuan_from_fen;
 
 /// A picture address in the form the picture step fetches ("//host/path"): "http:" and
 /// "https:" taken off; "" for anything that is not an absolute or protocol-relative address.
@@ -38,10 +35,11 @@ std::string modern_picture_address(std::string_view address);
 std::vector<ModernSaleValue> modern_sale_values(const text::JsonValue* sku_base);
 
 /// The record's skuProps, price and num from a `skuBase` and its `skuCore`: one entry
-/// "<price>:<stock>::<propPath>;" per SKU, the SKU listed last standing first, pairs whose
-/// property and value ids are both negative taken out; num the sum of the SKU stocks, or the
-/// whole item's stock (`sku2info["0"]`) when there are no SKUs; stocks stay empty without a
-/// `skuCore`. `fallback_price` is used when the whole item's entry has no price.
+/// "<price>:<stock>::<propPath>;" per SKU, the SKU listed last standing first, pairs of the
+/// seller's own properties (negative ids) kept so that every SKU keeps a key of its own; num the
+/// sum of the SKU stocks, or the whole item's stock (`sku2info["0"]`) when there are no SKUs;
+/// stocks stay empty without a `skuCore`. `fallback_price` is used when the whole item's entry has
+/// no price.
 void fill_modern_skus(const text::JsonValue* sku_base, const text::JsonValue* sku_core,
                       const text::JsonValue* fallback_price, ItemRecord& record);
 

@@ -66,6 +66,16 @@ std::vector<SalePropertyPicture> sale_property_pictures(std::string_view page) {
     return out;
 }
 
+std::vector<SalePropertyPicture> data_sale_property_pictures(
+    const std::vector<DataSaleValue>& values) {
+    std::vector<SalePropertyPicture> out;
+    for (const DataSaleValue& value : values) {
+        if (!value.picture.empty())
+            out.push_back({value.key, value.picture});
+    }
+    return out;
+}
+
 std::string main_picture_entry(std::string_view name, PackageVariant variant,
                                std::size_t position) {
     const std::string_view tag = variant == PackageVariant::Taobao4 ? ":0:" : ":1:";
@@ -83,7 +93,10 @@ bool download_main_pictures(const ItemJob& job, ItemContext& work, PackageVarian
     ItemRecord& record = work.result.record;
     record.picture.clear();
     log_item(job, PictureLog::MainStart);
-    const std::vector<std::string> addresses = main_picture_addresses(work.page, work.mall);
+    // Today's data lists its gallery itself; a "~crop,x,y,w,h~" name is fetched as it is, and
+    // the file is named by the namer like any other picture, so it is safe and unique.
+    const std::vector<std::string> addresses =
+        work.from_data ? work.main_pictures : main_picture_addresses(work.page, work.mall);
     const std::size_t m = addresses.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {
@@ -102,7 +115,9 @@ bool download_sale_property_pictures(const ItemJob& job, ItemContext& work, Pack
                                      PictureNamer& namer) {
     ItemRecord& record = work.result.record;
     log_item(job, PictureLog::SaleStart);
-    const std::vector<SalePropertyPicture> pictures = sale_property_pictures(work.page);
+    const std::vector<SalePropertyPicture> pictures =
+        work.from_data ? data_sale_property_pictures(work.sale_values)
+                       : sale_property_pictures(work.page);
     const std::size_t m = pictures.size();
     for (std::size_t k = 1; k <= m; ++k) {
         if (!job.control.checkpoint()) {

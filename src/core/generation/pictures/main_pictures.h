@@ -25,6 +25,11 @@ struct SalePropertyPicture {
 /// The sale-property pictures of the page, in page order.
 std::vector<SalePropertyPicture> sale_property_pictures(std::string_view page);
 
+/// The sale-property pictures of values read from today's data, in their order; values
+/// without a picture give none.
+std::vector<SalePropertyPicture> data_sale_property_pictures(
+    const std::vector<DataSaleValue>& values);
+
 /// A main picture's entry: name + ":1:" (5.X) or ":0:" (4.X) + position + ":|;".
 std::string main_picture_entry(std::string_view name, PackageVariant variant, std::size_t position);
 

@@ -7,6 +7,7 @@
 #include "core/activity_log.h"
 #include "core/generation/item/block_pages.h"
 #include "core/generation/item/item_failure.h"
+#include "core/generation/item/modern_item.h"
 #include "core/generation/journal/journal_texts.h"
 #include "core/generation/run/login_pause_log.h"
 #include "core/generation/run/run_log.h"
@@ -250,6 +251,10 @@ GenerationRun::CollectedRow GenerationRun::collect_row(const ItemResult& result,
         collected.row = m_state.rows.rows().back();
         ++m_state.successes;
         m_state.written.push_back(outcome.list_index);
+        if (result.category_to_choose) {
+            outcome.notice = std::string(kCategoryToChoose);
+            m_state.noticed.push_back(outcome);
+        }
     } else {
         // Every failed row names a reason, even from a pipeline that gave none.
         outcome.reason = result.reason.empty()
@@ -368,8 +373,9 @@ bool GenerationRun::write_package(bool at_end, int worker, int row) {
     {
         std::lock_guard lock(m_lock);
         m_state.failures = m_state.total - m_state.successes;
-        now = RunCounts{m_state.total, m_state.successes, m_state.failures,
-                        m_setup.path.package_folder(), m_state.failed};
+        now = RunCounts{m_state.total,    m_state.successes,
+                        m_state.failures, m_setup.path.package_folder(),
+                        m_state.failed,   m_state.noticed};
     }
     {
         std::lock_guard status(m_status_mutex);

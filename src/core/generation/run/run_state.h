@@ -27,8 +27,9 @@ struct RunState {
     RowsBuffer rows;       ///< the finished rows, in the order they finished
     /// The rows (from 0, as the run froze the list) the package holds: the run's end removes them.
     std::vector<std::size_t> written;
-    std::vector<RowOutcome> failed;  ///< the rows that finished without a row, in that order
-    std::vector<FailedRow> report;   ///< the same rows as the failure report keeps them
+    std::vector<RowOutcome> failed;   ///< the rows that finished without a row, in that order
+    std::vector<FailedRow> report;    ///< the same rows as the failure report keeps them
+    std::vector<RowOutcome> noticed;  ///< the rows written with a notice, in the order written
     /// How a stop was answered, once stopped is set.
     StopAnswer stop_answer = StopAnswer::No;
     /// The run is being destroyed: it ends without a word to the window.

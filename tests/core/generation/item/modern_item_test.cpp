@@ -154,11 +154,17 @@ TEST(modern_item, MallResWithSellerDefinedProperty) {
     EXPECT_EQ(r.price, "1578");
     // Quantities are strings here: 11 + 20 + 28 and five sold out.
     EXPECT_EQ(r.num, "59");
-    // The made-up property 规格 (-1:-1 … -1:-8) leaves the SKU keys, as on mall pages.
-    const std::string colour = "::1627207:1036564308;";
-    EXPECT_EQ(r.skuProps, "1578:0" + colour + "1578:0" + colour + "1578:0" + colour + "1578:0" +
-                              colour + "1578:0" + colour + "1578:28" + colour + "1578:20" + colour +
-                              "1578:11" + colour);
+    // The seller's own property 规格 (-1:-1 … -1:-8) stays in every key, so the eight SKUs
+    // keep eight keys; the SKU listed last stands first.
+    EXPECT_EQ(r.skuProps,
+              "1578:0::-1:-8;1627207:1036564308;"
+              "1578:0::-1:-7;1627207:1036564308;"
+              "1578:0::-1:-6;1627207:1036564308;"
+              "1578:0::-1:-5;1627207:1036564308;"
+              "1578:0::-1:-4;1627207:1036564308;"
+              "1578:28::-1:-3;1627207:1036564308;"
+              "1578:20::-1:-2;1627207:1036564308;"
+              "1578:11::-1:-1;1627207:1036564308;");
     ASSERT_EQ(item->sale_values.size(), 9u);
     EXPECT_EQ(item->sale_values[0].pid, "-1");
     EXPECT_EQ(item->sale_values[0].vid, "-1");

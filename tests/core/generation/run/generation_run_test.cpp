@@ -67,6 +67,7 @@ public:
     std::function<void(const ItemJob&)> before;
     std::function<bool(int row)> fails = [](int) { return false; };
     std::set<std::string> failing_ids;  // these ids fail too, whatever their row
+    std::set<std::string> choose_ids;   // these ids come without their leaf category
 
     ItemResult process(const ItemJob& job) override {
         {
@@ -83,6 +84,7 @@ public:
         } else {
             result.record.title = title_of(job.row);
             result.record.num_id = job.num_id;
+            result.category_to_choose = choose_ids.contains(job.num_id);
         }
         return result;
     }
@@ -630,6 +632,41 @@ TEST(GenerationRunTest, ReasonsGoToTheLogAndTheReportAndARetryRunsOnlyTheFailedR
     EXPECT_FALSE(std::filesystem::exists(report));
     EXPECT_EQ(prepare_retry(report, rig.list).outcome, RetryOutcome::NothingFailed);
     EXPECT_EQ(rig.list_ids(), (std::vector<std::string>{"777"}));
+}
+
+// A row whose data named no leaf category is written, and says per row what it asks of the
+// seller: in its outcome (the list's status) and in the completion window's counts.
+TEST(GenerationRunTest, RowsWithoutTheirCategorySayItPerRow) {
+    Rig rig;
+    rig.add_rows(4);
+    rig.pipeline.choose_ids = {id_of(1), id_of(3)};
+    rig.pipeline.failing_ids = {id_of(4)};
+    rig.choose_out();
+    ASSERT_EQ(rig.run->start(), StartOutcome::Started);
+    ASSERT_TRUE(rig.finish());
+
+    std::map<std::string, RowOutcome> outcomes;
+    for (const RowOutcome& row : rig.ui.rows())
+        outcomes[row.id] = row;
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_TRUE(outcomes[id_of(1)].success);
+    EXPECT_EQ(outcomes[id_of(1)].notice, "类目需在淘宝助理中选择");
+    EXPECT_TRUE(outcomes[id_of(2)].success);
+    EXPECT_EQ(outcomes[id_of(2)].notice, "");
+    EXPECT_EQ(outcomes[id_of(3)].notice, "类目需在淘宝助理中选择");
+    EXPECT_FALSE(outcomes[id_of(4)].success);
+    EXPECT_EQ(outcomes[id_of(4)].notice, "");
+
+    ASSERT_EQ(rig.ui.completions().size(), 1u);
+    const RunCounts counts = rig.ui.completions().front();
+    EXPECT_EQ(counts.successes, 3);
+    EXPECT_EQ(counts.failures, 1);
+    std::set<std::string> noticed;
+    for (const RowOutcome& row : counts.noticed) {
+        EXPECT_EQ(row.notice, "类目需在淘宝助理中选择");
+        noticed.insert(row.id);
+    }
+    EXPECT_EQ(noticed, (std::set<std::string>{id_of(1), id_of(3)}));
 }
 
 }  // namespace
