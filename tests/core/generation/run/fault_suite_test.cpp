@@ -246,9 +246,10 @@ TEST_P(FaultSuite, TheRunEndsKeepsEveryItemAndSaysWhatHappened) {
         answer_nothing(sim.server, marketsim::kArchivePath);
     for (const ServiceRoute& r : service(c.target).routes)
         marketsim::add_fault(sim.server, "GET", r.path, c.fault, r.match, r.schemes);
-    // Short enough for a quick suite, long enough for a loaded machine's healthy requests.
+    // Short enough for a quick suite, long enough for the healthy requests before the hang on
+    // a loaded machine under the thread checks (3 s was not: the details came too late there).
     if (c.variant == Variant::ItemDeadlineOnly) {
-        sim.endpoints.ItemSeconds = "3";
+        sim.endpoints.ItemSeconds = "10";
     } else {
         // Every request ends within 2 s, so an item lasts at most 2 s a request; the item's
         // own limit is only a guard, far above that even on a slow machine.
