@@ -1,0 +1,12 @@
+#include "core/generation/item/modern_item_apply.h"
+
+namespace tovrel::generation {
+
+void apply_modern_item(const ModernItem& item, const ItemJob& job, ItemContext& work) {
+    work.result.record = item.record;
+    work.result.record.num_id = job.num_id;
+    work.mall = item.mall;
+    work.property_list = item.property_list;
+}
+
+}  // namespace tovrel::generation
