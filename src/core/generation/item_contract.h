@@ -47,6 +47,9 @@ struct ItemResult {
     /// A login, verification or anti-robot page came instead of the item: the item is not
     /// done, and the run asks it again after a login. The record then holds nothing of it.
     BlockPage block_page = BlockPage::None;
+    /// Where a person passes the check the block page names ("" when it names none, and for a
+    /// login, which the login page serves).
+    std::string verification_address;
 };
 
 /// The work the steps of one item share and hand on to each other. Owned by the worker;

@@ -2,6 +2,7 @@
 
 #include "core/generation/item/block_pages.h"
 #include "core/generation/item/food_safety.h"
+#include "core/generation/item/gateway_details.h"
 #include "core/generation/item/item_log.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/item_sku.h"
@@ -89,7 +90,12 @@ void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
     if (!work.timed_out)
         work.page = item_page_text(reply);
     work.result.block_page = block_page_of(work.page);
-    if (work.result.block_page != BlockPage::None)
+    if (work.result.block_page != BlockPage::None) {
+        work.result.verification_address = block_page_address(work.page);
+        return;
+    }
+    // Today's page shell carries no data; the data gateway has it.
+    if (acquire_gateway_details(job, work))
         return;
     work.mall = is_mall_page(work.page);
 
