@@ -1,7 +1,6 @@
 #include "core/generation/item/gateway_details.h"
 
 #include "core/generation/item/gateway_answers.h"
-#include "core/generation/item/item_log.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/modern_item.h"
 #include "core/generation/item/modern_item_apply.h"
@@ -43,7 +42,6 @@ std::string gateway_failure_reason(const web::GatewayAnswer& answer) {
 bool acquire_gateway_details(const ItemJob& job, ItemContext& work) {
     if (work.timed_out || !is_todays_page_shell(work.page))
         return false;
-    job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});
     if (!job.control.checkpoint())
         return true;
     const web::GatewayAnswer answer =

@@ -9,7 +9,7 @@
 namespace tovrel::generation {
 
 /// Puts the item's record into the work (the job's item id kept), with its mall flag and its
-/// property list for the category step.
+/// property list for the category step, and logs the detail step's start.
 void apply_modern_item(const ModernItem& item, const ItemJob& job, ItemContext& work);
 
 }  // namespace tovrel::generation
