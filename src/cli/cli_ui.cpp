@@ -46,6 +46,10 @@ bool CliUi::run_paused_for_login(const LoginPause& pause) {
     std::lock_guard lock(m_mutex);
     m_out << "row " << pause.row << " (" << pause.id << ") got a " << pause.page
           << " (login or verification page) instead of the item; the run is paused\n";
+    if (!pause.address.empty()) {
+        m_out << "the marketplace asks for a check at " << pause.address
+              << " (pass it in a browser or the desktop program's login window)\n";
+    }
     if (!m_take_login_pauses) {
         m_out << "not waiting for a login (--on-login stop, or no terminal): the run stops and "
                  "writes what is finished; log in and run generate again for the rows left\n";

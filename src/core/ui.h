@@ -48,6 +48,8 @@ struct LoginPause {
     int row = 0;       ///< the row that met it, from 1; it is asked again after the pause
     std::string id;     ///< that row's item id
     std::string title;  ///< that row's title in the list
+    /// Where a person passes the check the marketplace named; "" for the login page.
+    std::string address;
 };
 
 /// What a core routine needs from a window. The GUI, the command line and the tests each

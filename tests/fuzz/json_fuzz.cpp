@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/generation/item/gateway_envelope.h"
 #include "core/text/json_value.h"
+#include "core/web/gateway_envelope.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -106,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(end > 0 && end <= input.size(), "a prefix ends inside its text");
 
     text::json_object_after(input, "_config_");
-    generation::read_gateway_envelope(input);
-    const generation::GatewayBlockForm block = generation::gateway_block_of(input);
-    check(block.kind != generation::GatewayBlock::None || block.address.empty(),
+    web::read_gateway_envelope(input);
+    const web::GatewayBlockForm block = web::gateway_block_of(input);
+    check(block.kind != web::GatewayBlock::None || block.address.empty(),
           "no block names no address");
     return 0;
 }

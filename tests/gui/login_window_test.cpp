@@ -8,10 +8,15 @@
 #include "core/web/cookie_helpers.h"
 #include "core/web/fetch.h"
 #include "core/web/request_presets.h"
+#include "gui/base/gui_ui.h"
+#include "gui/dialogs/dialogs.h"
 #include "gui/login/login_entry.h"
 #include "gui/login/login_window.h"
+#include "harness/window_on_sim.h"
 #include "marketsim/endpoints_file.h"
+#include "marketsim/gateway_routes.h"
 #include "marketsim/login_routes.h"
+#include "marketsim/modern_catalog.h"
 #include "marketsim/test_ca.h"
 #include "support/shop_sim.h"
 
@@ -158,6 +163,61 @@ private slots:
         QVERIFY(shop.sim.server.requests().empty());  // refused before any request was sent
         window.close();
         QVERIFY(!window.isVisible());
+    }
+
+    // A run paused by the data gateway's deny object: 登录 opens the window at the check page
+    // the answer names, the cookie that page sets reaches the one store, and the run asks the
+    // item again and writes it.
+    void aPausedRunOpensTheWindowAtTheCheckAddress() {
+        qRegisterMetaType<tovrel::RunCounts>();
+        tovrel::test::WindowOnSim sim;
+        QVERIFY(sim.started());
+        auto block = std::make_shared<marketsim::ModernBlockSwitch>();
+        marketsim::add_gateway_routes(sim.server, block);
+        block->block_next(marketsim::ModernBlock::DenyObject, -1);
+        const marketsim::ModernSimItem* item = marketsim::find_modern_item("985000000004");
+        QVERIFY(item != nullptr);
+        sim.app->list.add({item->title, "268", "http://item.example/" + item->id, item->id});
+
+        tovrel::test::DialogScript script;
+        script.answers.push_back(0);  // 登录
+        bool loaded = false;
+        QString opened_at;
+        script.exec = [&](QDialog* dialog) {
+            auto* window = qobject_cast<LoginWindow*>(dialog);
+            if (window == nullptr)
+                return 0;
+            loaded = open_and_wait(*window);
+            opened_at = browser_of(*window)->url().toString();
+            window->close();
+            return 0;
+        };
+        auto& hooks = tovrel::gui::dialog_hooks();
+        const auto saved = hooks.file;
+        const auto folder = sim.home.path() / "out";
+        std::filesystem::create_directories(folder);
+        hooks.file = [&](const QString&, const QString&, bool) {
+            return QString::fromStdString((folder / "today").string());
+        };
+        sim.click(tovrel::test::text(u"添加到列表2"));
+        hooks.file = saved;
+
+        QSignalSpy completions(&sim.app->ui, &tovrel::gui::GuiUi::completion);
+        QVERIFY(sim.click(tovrel::test::text(u"开始")));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 1, kWaitMs);
+
+        QCOMPARE(script.questions.size(), 1u);
+        QVERIFY(script.questions.front().text.startsWith(
+            tovrel::test::text(u"取宝贝页面时淘宝给的是防机器人页，不是宝贝页面，采集已暂停。")));
+        QVERIFY(loaded);
+        const QString check = QStringLiteral("https://login.shop.localhost:%1/markets/bx/deny_h5")
+                                  .arg(sim.server.https_port());
+        QCOMPARE(opened_at, check);
+        QVERIFY(!web::StoredCookies(sim.app->app.cookies(), "shop.localhost", "x5sec").empty());
+        const auto counts = completions.front().front().value<tovrel::RunCounts>();
+        QCOMPARE(counts.total, 1);
+        QCOMPARE(counts.successes, 1);
+        QCOMPARE(counts.failures, 0);
     }
 
     // No answer at all: the browser's own error page, and the window still closes.

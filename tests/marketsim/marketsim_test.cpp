@@ -431,6 +431,9 @@ TEST_F(MarketsimTest, EndpointsFilePointsAtTheServer) {
         "ShortLinkHost=" +
         h +
         "\n"
+        "GatewayHost=h5api.shop.localhost:" +
+        std::to_string(server.https_port()) +
+        "\n"
         "[TLS]\n"
         "CaBundle=" +
         ca_file +
@@ -440,7 +443,9 @@ TEST_F(MarketsimTest, EndpointsFilePointsAtTheServer) {
         server.pool_key() +
         "\n"
         "ItemBaseCipher=" +
-        server.item_base_cipher() + "\n";
+        server.item_base_cipher() +
+        "\n"
+        "GatewayAppKey=12574478\n";
     EXPECT_EQ(home.read("options/endpoints.ini"), expected);
 
     // The cipher opens with the "88" entry's secret to the base address.

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "core/generation/item/gateway_answers.h"
-#include "core/generation/item/gateway_envelope.h"
-#include "core/generation/item/gateway_sign.h"
 #include "core/generation/item/modern_item.h"
 #include "core/text/json_value.h"
 #include "core/web/fetch.h"
+#include "core/web/gateway_envelope.h"
+#include "core/web/gateway_sign.h"
 #include "core/web/request_presets.h"
 #include "marketsim/gateway_routes.h"
 #include "marketsim/item_routes.h"
@@ -198,7 +198,7 @@ TEST(MarketsimModernForms, DescriptionAnswerWritesWhatTheCaptureWrites) {
 struct GatewayRequest {
     std::string api = "mtop.taobao.pcdetail.data.get";
     std::string version = "1.0";
-    std::string data = generation::gateway_detail_data("985000000001");
+    std::string data = web::gateway_detail_data("985000000001");
     std::string token;  // "" for no cookie
     std::string cookie;
     std::string sign;  // "" for the right sign
@@ -214,14 +214,14 @@ protected:
     void TearDown() override { m_server.stop(); }
 
     Response call(const GatewayRequest& g) {
-        generation::GatewayCall call{gateway_host(m_server.https_port()),
-                                     std::string(kGatewayAppKey),
-                                     g.api,
-                                     g.version,
-                                     g.data,
-                                     g.token,
-                                     "1768313544313"};
-        std::string address = generation::gateway_address(call);
+        web::GatewayCall call{gateway_host(m_server.https_port()),
+                              std::string(kGatewayAppKey),
+                              g.api,
+                              g.version,
+                              g.data,
+                              g.token,
+                              "1768313544313"};
+        std::string address = web::gateway_address(call);
         if (!g.sign.empty()) {
             const std::size_t at = address.find("&sign=") + 6;
             address.replace(at, 32, g.sign);
@@ -248,7 +248,7 @@ protected:
         for (const Header& h : res.headers) {
             if (h.name == "Set-Cookie" && h.value.starts_with("_m_h5_tk=")) {
                 const std::string value = h.value.substr(9, h.value.find(';') - 9);
-                return {generation::gateway_token(value), "_m_h5_tk=" + value};
+                return {web::gateway_token(value), "_m_h5_tk=" + value};
             }
         }
         return {};
@@ -309,10 +309,9 @@ TEST_F(ModernGateway, TokenAnswerAndCookiesAsCaptured) {
     good.token = token;
     good.cookie = "t=1; " + cookie + "; _m_h5_tk_enc=x";
     const Response item = call(good);
-    const std::optional<generation::GatewayEnvelope> envelope =
-        generation::read_gateway_envelope(item.body);
+    const std::optional<web::GatewayEnvelope> envelope = web::read_gateway_envelope(item.body);
     ASSERT_TRUE(envelope.has_value());
-    EXPECT_EQ(envelope->ret, generation::GatewayRet::Success);
+    EXPECT_EQ(envelope->ret, web::GatewayRet::Success);
     EXPECT_EQ(envelope->message, "调用成功");
 
     GatewayRequest made_up = good;
@@ -381,17 +380,16 @@ TEST_F(ModernGateway, EachApiAnswersItsItemAndTheReadersReadIt) {
     GatewayRequest desc = detail;
     desc.api = "mtop.taobao.detail.getdesc";
     desc.version = "6.0";
-    desc.data = generation::gateway_desc_data("985000000002");
+    desc.data = web::gateway_desc_data("985000000002");
     const std::string html = generation::getdesc_description(call(desc).body);
     EXPECT_TRUE(html.starts_with("<p style=\"text-align:center;\"><img src=\"//127.0.0.1:"));
     EXPECT_NE(html.find("/pics/good/985000000002-d2.png\""), std::string::npos);
 
     GatewayRequest missing = detail;
-    missing.data = generation::gateway_detail_data("985999999999");
-    const std::optional<generation::GatewayEnvelope> none =
-        generation::read_gateway_envelope(call(missing).body);
+    missing.data = web::gateway_detail_data("985999999999");
+    const std::optional<web::GatewayEnvelope> none = web::read_gateway_envelope(call(missing).body);
     ASSERT_TRUE(none.has_value());
-    EXPECT_EQ(none->ret, generation::GatewayRet::Other);
+    EXPECT_EQ(none->ret, web::GatewayRet::Other);
 }
 
 TEST_F(ModernGateway, TheThreeBlockFormsAndTheirChecks) {
@@ -410,13 +408,12 @@ TEST_F(ModernGateway, TheThreeBlockFormsAndTheirChecks) {
                              errors.find("}\n\n=== E9") - errors.find("{\n  \"rgv587_flag\"") + 1));
     EXPECT_EQ(paths_of(deny_object), paths_of(captured));
     EXPECT_EQ(JsonValue::text_of(deny_object.find("rgv587_flag")), "sm");
-    const generation::GatewayBlockForm deny_form = generation::gateway_block_of(deny.body);
-    EXPECT_EQ(deny_form.kind, generation::GatewayBlock::DenyObject);
+    const web::GatewayBlockForm deny_form = web::gateway_block_of(deny.body);
+    EXPECT_EQ(deny_form.kind, web::GatewayBlock::DenyObject);
     EXPECT_TRUE(deny_form.address.ends_with("/markets/bx/deny_h5"));
     EXPECT_TRUE(deny_form.address.starts_with("https://login.shop.localhost:"));
     // One block only: the next request is answered.
-    EXPECT_EQ(generation::read_gateway_envelope(call(asked).body)->ret,
-              generation::GatewayRet::Success);
+    EXPECT_EQ(web::read_gateway_envelope(call(asked).body)->ret, web::GatewayRet::Success);
 
     // E10's codes with E11's address form, until a person passes the check.
     m_block->block_next(ModernBlock::UserValidate, -1);
@@ -427,8 +424,8 @@ TEST_F(ModernGateway, TheThreeBlockFormsAndTheirChecks) {
     ASSERT_EQ(ret->elements().size(), 2u);
     const std::string e10 = ret->elements()[0].text() + "; " + ret->elements()[1].text();
     EXPECT_NE(errors.find("error; " + e10 + "\n"), std::string::npos) << e10;
-    const generation::GatewayBlockForm user = generation::gateway_block_of(validate.body);
-    EXPECT_EQ(user.kind, generation::GatewayBlock::UserValidate);
+    const web::GatewayBlockForm user = web::gateway_block_of(validate.body);
+    EXPECT_EQ(user.kind, web::GatewayBlock::UserValidate);
     for (const std::string_view piece :
          {"/punish/punish:resource:template:baba:default_33233685.html?",
           "&action=deny&origin=https%3A%2F%2F",
@@ -437,8 +434,7 @@ TEST_F(ModernGateway, TheThreeBlockFormsAndTheirChecks) {
         EXPECT_NE(errors.find(piece), std::string::npos) << piece;
         EXPECT_NE(user.address.find(piece), std::string::npos) << piece;
     }
-    EXPECT_EQ(generation::gateway_block_of(call(asked).body).kind,
-              generation::GatewayBlock::UserValidate);
+    EXPECT_EQ(web::gateway_block_of(call(asked).body).kind, web::GatewayBlock::UserValidate);
     const std::string check_path = user.address.substr(user.address.find("/punish/"));
     const Handler check =
         m_server.route("GET", Scheme::Https, check_path.substr(0, check_path.find('?')));
@@ -448,15 +444,14 @@ TEST_F(ModernGateway, TheThreeBlockFormsAndTheirChecks) {
     ASSERT_FALSE(passed.headers.empty());
     EXPECT_EQ(passed.headers[0].name, "Set-Cookie");
     EXPECT_TRUE(passed.headers[0].value.starts_with("x5sec="));
-    EXPECT_EQ(generation::read_gateway_envelope(call(asked).body)->ret,
-              generation::GatewayRet::Success);
+    EXPECT_EQ(web::read_gateway_envelope(call(asked).body)->ret, web::GatewayRet::Success);
 
     // FAIL_SYS_SESSION_EXPIRED with E3's text.
     m_block->block_next(ModernBlock::SessionExpired, 1);
-    const std::optional<generation::GatewayEnvelope> session =
-        generation::read_gateway_envelope(call(asked).body);
+    const std::optional<web::GatewayEnvelope> session =
+        web::read_gateway_envelope(call(asked).body);
     ASSERT_TRUE(session.has_value());
-    EXPECT_EQ(session->ret, generation::GatewayRet::SessionExpired);
+    EXPECT_EQ(session->ret, web::GatewayRet::SessionExpired);
     EXPECT_NE(errors.find("FAIL_SYS_SESSION_EXPIRED::" + session->message), std::string::npos);
     EXPECT_EQ(m_block->served(), 4);
 }
@@ -524,8 +519,8 @@ TEST_F(ModernGateway, ItemSourcesServeTodaysPagesAndTheCaptchaPage) {
         EXPECT_NE(e12.find(piece), std::string::npos) << piece;
         EXPECT_NE(captcha.body.find(piece), std::string::npos) << piece;
     }
-    const generation::GatewayBlockForm form = generation::gateway_block_of(captcha.body);
-    EXPECT_EQ(form.kind, generation::GatewayBlock::CaptchaPage);
+    const web::GatewayBlockForm form = web::gateway_block_of(captcha.body);
+    EXPECT_EQ(form.kind, web::GatewayBlock::CaptchaPage);
     EXPECT_NE(form.address.find("/_____tmd_____/punish?x5secdata="), std::string::npos);
     // The gateway is not blocked by a page block.
     Response after;
@@ -540,14 +535,14 @@ TEST(MarketsimModernGatewayWire, TokenCookieComesBackToTheGateway) {
     ASSERT_TRUE(sim.started());
     add_item_routes(sim.server);
     add_gateway_routes(sim.server);
-    generation::GatewayCall call{gateway_host(sim.server.https_port()),
-                                 std::string(kGatewayAppKey),
-                                 std::string(generation::kGatewayDetailApi),
-                                 std::string(generation::kGatewayDetailVersion),
-                                 generation::gateway_detail_data("985000000002"),
-                                 "",
-                                 "1768313544313"};
-    const std::string address = generation::gateway_address(call);
+    web::GatewayCall call{gateway_host(sim.server.https_port()),
+                          std::string(kGatewayAppKey),
+                          std::string(web::kGatewayDetailApi),
+                          std::string(web::kGatewayDetailVersion),
+                          web::gateway_detail_data("985000000002"),
+                          "",
+                          "1768313544313"};
+    const std::string address = web::gateway_address(call);
     const web::Reply reply = web::fetch(sim.context(), web::HttpFetchTimedRequest(address));
     const std::string& first = reply.body;
     const std::string& headers = reply.headers;
@@ -564,8 +559,8 @@ TEST(MarketsimModernGatewayWire, TokenCookieComesBackToTheGateway) {
     const std::string cookies = sim.cookies.cookies_for("https://" + call.host + "/h5/");
     const std::size_t at = cookies.find("_m_h5_tk=");
     ASSERT_NE(at, std::string::npos) << cookies;
-    call.token = generation::gateway_token(cookies.substr(at + 9));
-    web::Request again = web::HttpFetchTimedRequest(generation::gateway_address(call));
+    call.token = web::gateway_token(cookies.substr(at + 9));
+    web::Request again = web::HttpFetchTimedRequest(web::gateway_address(call));
     again.cookie = cookies;
     const std::string second = web::fetch(sim.context(), again).body;
     const std::optional<generation::ModernItem> item = generation::read_pcdetail_answer(second);

@@ -3,20 +3,22 @@
 #include <fstream>
 #include <system_error>
 
+#include "marketsim/gateway_routes.h"
+
 namespace tovrel::marketsim {
 
 namespace {
 
 // How a key's value is written: host:port on one of the listeners, or a full https address.
-enum class Form { HttpHost, HttpsHost, HttpsLoginUrl };
+enum class Form { HttpHost, HttpsHost, HttpsLoginUrl, HttpsGatewayHost };
 
 struct EndpointKey {
     const char* key;
     Form form;
 };
 
-// The per-SKU stock service is called over https and the login page is a full https address;
-// every other service is reached over plain http.
+// The per-SKU stock service and the data gateway are called over https and the login page is a
+// full https address; every other service is reached over plain http.
 // clang-format off
 const EndpointKey kEndpointKeys[] = {
     {"MarketItemHost",   Form::HttpHost},
@@ -30,6 +32,7 @@ const EndpointKey kEndpointKeys[] = {
     {"ItemGetService",   Form::HttpHost},
     {"CategoryService",  Form::HttpHost},
     {"ShortLinkHost",    Form::HttpHost},
+    {"GatewayHost",      Form::HttpsGatewayHost},
 };
 // clang-format on
 
@@ -41,6 +44,8 @@ std::string value_for(Form form, const EndpointsConfig& config) {
             return http;
         case Form::HttpsHost:
             return https;
+        case Form::HttpsGatewayHost:
+            return gateway_host(config.https_port);
         case Form::HttpsLoginUrl:
             return "https://" + std::string(kLoginHost) + ":" + std::to_string(config.https_port) +
                    std::string(kLoginPath);
@@ -61,6 +66,7 @@ std::string endpoints_ini_text(const EndpointsConfig& config) {
     out += "[TLS]\nCaBundle=" + config.ca_bundle.string() + "\n";
     out += "[KEYS]\nPoolKey=" + config.pool_key + "\n";
     out += "ItemBaseCipher=" + config.item_base_cipher + "\n";
+    out += "GatewayAppKey=" + std::string(kGatewayAppKey) + "\n";
     return out;
 }
 

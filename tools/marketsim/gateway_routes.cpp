@@ -142,7 +142,7 @@ std::string api_answer(std::string_view api, std::string_view version, std::stri
     const ModernSimItem* item = find_modern_item(data_item_id(data));
     const std::string name = lower(api);
     if (name == "mtop.taobao.pcdetail.data.get") {
-        if (item == nullptr || item->form != ModernForm::Pc2025)
+        if (item == nullptr || item->form == ModernForm::Mobile2019)
             return failure_answer(api, version, kNoSuchItem);
         return pcdetail_answer(*item, host);
     }

@@ -3,6 +3,29 @@
 namespace tovrel::marketsim {
 namespace {
 
+// A page the browser fills from the data gateway: an ordinary seller's scarf with one sale
+// property.
+void add_shell_items(std::vector<ModernSimItem>& items) {
+    ModernSimItem scarf;
+    scarf.id = "985000000004";
+    scarf.form = ModernForm::PcShell2025;
+    scarf.title = "2025冬季新款 羊绒围巾 纯色加厚保暖";
+    scarf.root_category_id = "50006842";
+    scarf.location = "浙江杭州";
+    scarf.price_fen = 26800;
+    scarf.quantity = 21;
+    scarf.pictures = {"main1.jpg", "main2.jpg"};
+    scarf.props = {
+        {"1627207", "颜色分类", {{"28341", "黑色", "c28341.jpg"}, {"28324", "驼色", "c28324.jpg"}}},
+    };
+    scarf.skus = {
+        {"5200000000401", "1627207:28341", 26800, 12},
+        {"5200000000402", "1627207:28324", 26800, 9},
+    };
+    scarf.parameters = {{"品牌", "鄂尔多斯"}, {"材质", "羊绒"}};
+    items.push_back(scarf);
+}
+
 std::vector<ModernSimItem> make_items() {
     std::vector<ModernSimItem> items;
 
@@ -95,6 +118,7 @@ std::vector<ModernSimItem> make_items() {
     };
     dress.parameters = {{"品牌", "天使彩虹城"}, {"尺码", "S M"}, {"适用季节", "秋季"}};
     items.push_back(dress);
+    add_shell_items(items);
     return items;
 }
 

@@ -14,6 +14,9 @@ namespace tovrel::marketsim {
 enum class ModernForm {
     Pc2025,      ///< the app context page and the gateway's pcdetail answer
     Mobile2019,  ///< the mobile page's _DATA_ objects and the gateway's getdetail answer
+    /// A PC page the browser renders: the page is a shell, the gateway's pcdetail answer has
+    /// the data.
+    PcShell2025,
 };
 
 /// One sale-property value; `picture` is a picture name ("" for none).

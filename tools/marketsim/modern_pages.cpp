@@ -39,7 +39,7 @@ std::string seller_json(const ModernSimItem& item) {
            ",\"shopName\":" + json_quoted(item.mall ? "天猫模拟旗舰店" : "模拟小店") +
            ",\"userId\":\"1013510066\"," +
            // The 2019 objects name the seller by its user id only.
-           std::string(item.form == ModernForm::Pc2025 ? "\"sellerId\":\"1013510066\"," : "") +
+           std::string(item.form != ModernForm::Mobile2019 ? "\"sellerId\":\"1013510066\"," : "") +
            "\"shopId\":\"297488024\",\"sellerType\":\"" + seller_type(item) + "\"}";
 }
 
@@ -212,9 +212,22 @@ std::string modern_mobile_page(const ModernSimItem& item, Host host) {
            ";\n</script>\n</body></html>\n";
 }
 
+std::string modern_pc_shell_page(const ModernSimItem& item) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + item.title +
+           "-淘宝网</title></head>\n<body><div id=\"ice-container\"></div>\n"
+           "<script src=\"//g.alicdn.com/pc-item-detail/index.js\"></script>\n</body></html>\n";
+}
+
 std::string modern_item_page(const ModernSimItem& item, Host host) {
-    return item.form == ModernForm::Pc2025 ? modern_pc_page(item, host)
-                                           : modern_mobile_page(item, host);
+    switch (item.form) {
+        case ModernForm::Pc2025:
+            return modern_pc_page(item, host);
+        case ModernForm::PcShell2025:
+            return modern_pc_shell_page(item);
+        case ModernForm::Mobile2019:
+            break;
+    }
+    return modern_mobile_page(item, host);
 }
 
 std::string pcdetail_answer(const ModernSimItem& item, Host host) {

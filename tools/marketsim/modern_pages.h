@@ -32,7 +32,11 @@ std::string mobile_live_json(const ModernSimItem& item, std::string_view picture
 /// The 2019 mobile mall page: `var _DATA_Detail = {…};` and `var _DATA_Mdskip = {…};`.
 std::string modern_mobile_page(const ModernSimItem& item, std::string_view picture_host);
 
-/// The page of either form, as the item sources serve it.
+/// The PC item page as it comes before the browser renders it: the app's mount point and its
+/// script, no data.
+std::string modern_pc_shell_page(const ModernSimItem& item);
+
+/// The page of any form, as the item sources serve it.
 std::string modern_item_page(const ModernSimItem& item, std::string_view picture_host);
 
 /// The gateway's `mtop.taobao.pcdetail.data.get` answer (keys api, data, ret, v).

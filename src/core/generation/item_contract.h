@@ -50,6 +50,9 @@ struct ItemResult {
     /// The item's data named no leaf category: the row is written with its category column
     /// empty, and the run tells the seller to choose the category in the listing tool.
     bool category_to_choose = false;
+    /// Where a person passes the check the block page names ("" when it names none, and for a
+    /// login, which the login page serves).
+    std::string verification_address;
 };
 
 /// One sale-property value read from today's item data, where no page markup shows it.

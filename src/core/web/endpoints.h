@@ -19,12 +19,14 @@ struct Endpoints {
     std::string PropsToolHost = "open.taobao.com";
     std::string OpenApiGateway = "gw.api.taobao.com";
     std::string LoginPageUrl = "https://login.taobao.com/member/login.jhtml";
+    std::string GatewayHost = "h5api.m.taobao.com";  ///< the signed data gateway, over https
     std::string MakerService;
     std::string ItemGetService;
     std::string CategoryService;
     std::string CaBundle;  ///< PEM of extra trusted authorities; "" trusts the system's only
     std::string PoolKey;
     std::string ItemBaseCipher;
+    std::string GatewayAppKey = "12574478";  ///< the web app key the data gateway's requests carry
     std::string KeepAlive = "1";  ///< "0": every request on a new connection, closed after it
     std::string ItemSeconds;      ///< the most seconds one item of a run may take; "" the default
     std::string RequestSeconds;   ///< the most seconds one request may take; "" its own time-out

@@ -30,8 +30,8 @@ bool login_browser_can_start() {
            QCoreApplication::arguments().contains(no_sandbox);
 }
 
-void open_login_window(web::CookieStore& cookies, const web::Endpoints& endpoints,
-                       QWidget* parent) {
+void open_login_window(web::CookieStore& cookies, const web::Endpoints& endpoints, QWidget* parent,
+                       const std::string& address) {
 #ifdef TOVREL_HAVE_WEBENGINE
     if (!login_browser_can_start()) {
         show_message_box(
@@ -40,11 +40,12 @@ void open_login_window(web::CookieStore& cookies, const web::Endpoints& endpoint
                            "登录。"));
         return;
     }
-    LoginWindow window(cookies, endpoints, parent);
+    LoginWindow window(cookies, endpoints, parent, address);
     exec_dialog(&window);
 #else
     (void)cookies;
     (void)endpoints;
+    (void)address;
     show_message_box(parent, QStringLiteral("信息："),
                      QStringLiteral("本程序没有内置浏览器，无法打开登录窗口。"));
 #endif

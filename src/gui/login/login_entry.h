@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/web/cookie_store.h"
 #include "core/web/endpoints.h"
 
@@ -15,8 +17,11 @@ bool has_login_browser();
 /// switched the sandbox off (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox among the flags).
 bool login_browser_can_start();
 
-/// Opens the login browser modally over parent; its cookies go into cookies. A build without
-/// a browser, or a browser that cannot start here, is explained in a message box instead.
-void open_login_window(web::CookieStore& cookies, const web::Endpoints& endpoints, QWidget* parent);
+/// Opens the login browser modally over parent, at address when one is given (a check the
+/// marketplace asks a person to pass), else at the login page; its cookies go into cookies. A
+/// build without a browser, or a browser that cannot start here, is explained in a message box
+/// instead.
+void open_login_window(web::CookieStore& cookies, const web::Endpoints& endpoints, QWidget* parent,
+                       const std::string& address = {});
 
 }  // namespace tovrel::gui

@@ -8,6 +8,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 #include "gui/base/background_job.h"
 #include "gui/base/form_names.h"
@@ -34,8 +35,11 @@ const char* const kAdvice =
 }  // namespace
 
 LoginWindow::LoginWindow(web::CookieStore& cookies, const web::Endpoints& endpoints,
-                         QWidget* parent)
-    : QDialog(parent), m_cookies(cookies), m_endpoints(endpoints) {
+                         QWidget* parent, std::string start_address)
+    : QDialog(parent),
+      m_cookies(cookies),
+      m_endpoints(endpoints),
+      m_start_address(std::move(start_address)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setFixedSize(kWindowSize);
     move(kWindowPlace);
@@ -92,7 +96,9 @@ void LoginWindow::load_login_page(int opening) {
     if (opening != m_opening || opening == m_loaded_opening)
         return;
     m_loaded_opening = opening;
-    m_view->setUrl(QUrl(QString::fromStdString(m_endpoints.LoginPageUrl)));
+    const std::string& address =
+        m_start_address.empty() ? m_endpoints.LoginPageUrl : m_start_address;
+    m_view->setUrl(QUrl(QString::fromStdString(address)));
 }
 
 void LoginWindow::save_cookies() {

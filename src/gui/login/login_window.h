@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "core/web/cookie_store.h"
 #include "core/web/endpoints.h"
@@ -22,9 +23,11 @@ class CookieBridge;
 class LoginWindow : public QDialog {
     Q_OBJECT
 public:
-    /// cookies and endpoints must outlive the window and the save that its closing starts.
+    /// cookies and endpoints must outlive the window and the save that its closing starts. A
+    /// start address opens that page (where the marketplace asks a person to pass a check)
+    /// instead of the login page.
     LoginWindow(web::CookieStore& cookies, const web::Endpoints& endpoints,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, std::string start_address = {});
     ~LoginWindow() override;
 
 signals:
@@ -41,6 +44,7 @@ private:
 
     web::CookieStore& m_cookies;
     const web::Endpoints& m_endpoints;
+    std::string m_start_address;  // the page every opening loads; "" for the login page
     QWebEngineProfile* m_profile = nullptr;
     CookieBridge* m_bridge = nullptr;
     QWebEnginePage* m_page = nullptr;

@@ -175,7 +175,8 @@ void RunControls::on_paused_for_login(const LoginPause& pause) {
         return;
     const auto answer = static_cast<LoginPauseAnswer>(chosen);
     if (answer == LoginPauseAnswer::Login)
-        open_login_window(m_app.app.cookies(), m_app.app.endpoints(), m_widgets.window);
+        open_login_window(m_app.app.cookies(), m_app.app.endpoints(), m_widgets.window,
+                          pause.address);
     // The run may have ended while the box or the login window was open.
     if (m_shut_down || !m_running || m_stopping)
         return;

@@ -21,6 +21,8 @@ TEST(Endpoints, MissingFileGivesDefaultsSilently) {
     EXPECT_EQ(load.endpoints.PoolKey, "");
     EXPECT_EQ(load.endpoints.ItemBaseCipher, "");
     EXPECT_EQ(load.endpoints.CaBundle, "");
+    EXPECT_EQ(load.endpoints.GatewayHost, "h5api.m.taobao.com");
+    EXPECT_EQ(load.endpoints.GatewayAppKey, "12574478");
 }
 
 TEST(Endpoints, ReadsTheSimulatorsFile) {
@@ -43,6 +45,17 @@ TEST(Endpoints, ReadsTheSimulatorsFile) {
     EXPECT_EQ(e.CaBundle, "/tmp/ca.pem");
     EXPECT_EQ(e.PoolKey, "pool-key");
     EXPECT_EQ(e.ItemBaseCipher, "ABCDEF");
+    EXPECT_EQ(e.GatewayHost, "h5api.shop.localhost:8443");
+    EXPECT_EQ(e.GatewayAppKey, "12574478");
+}
+
+TEST(Endpoints, GatewayHostAndKeyFromTheirSections) {
+    const auto e = parse_endpoints(
+        "[ENDPOINTS]\r\nGatewayHost=gw.test:4443\r\nGatewayAppKey=in-the-wrong-section\r\n"
+        "[KEYS]\r\ngatewayappkey = 21646297\r\n");
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->GatewayHost, "gw.test:4443");
+    EXPECT_EQ(e->GatewayAppKey, "21646297");
 }
 
 TEST(Endpoints, ParsesCommentsBlanksUnknownKeysAndCase) {

@@ -2,6 +2,7 @@
 
 #include "core/generation/description/description_log.h"
 #include "core/generation/description/description_texts.h"
+#include "core/generation/description/gateway_description.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/reply_text.h"
 #include "core/web/fetch.h"
@@ -68,6 +69,9 @@ void AcquireDescription(const ItemJob& job, ItemContext& work) {
     ItemRecord& record = work.result.record;
     job.log.write(DescriptionLog::Start, {job.worker, job.row, job.total});
     if (!job.control.checkpoint()) {
+        return;
+    }
+    if (acquire_todays_description(job, work)) {
         return;
     }
     std::string missing;

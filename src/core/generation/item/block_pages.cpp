@@ -1,6 +1,7 @@
 #include "core/generation/item/block_pages.h"
 
 #include "core/generation/item/item_page_fields.h"
+#include "core/web/gateway_envelope.h"
 
 namespace tovrel::generation {
 namespace {
@@ -17,6 +18,7 @@ constexpr BlockMarker kBlockMarkers[] = {
     {BlockPage::AntiRobot,    "_____tmd_____/punish"},         // the anti-robot page's address
     {BlockPage::AntiRobot,    "x5secdata"},                    // its ticket, in a script or a link
     {BlockPage::AntiRobot,    "RGV587_ERROR"},                 // the mobile services' "too many"
+    {BlockPage::AntiRobot,    "rgv587_flag"},                  // the data gateway's deny object
     {BlockPage::Verification, "sec.taobao.com/query.htm"},     // the check-code page
     {BlockPage::Verification, "noCaptcha"},                    // the slider's script
     {BlockPage::Verification, "nc-container"},                 // the slider's box
@@ -50,6 +52,10 @@ BlockPage block_page_of(std::string_view page) {
             return m.page;
     }
     return BlockPage::None;
+}
+
+std::string block_page_address(std::string_view page) {
+    return web::gateway_block_of(page).address;
 }
 
 std::string_view block_page_name(BlockPage page) {

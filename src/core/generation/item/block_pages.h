@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/generation/block_page.h"
@@ -23,6 +24,10 @@ std::span<const BlockMarker> block_page_markers();
 /// What the answer (UTF-8) is: a page that names an item's category is an item page whatever
 /// else it mentions; otherwise the first marker found decides; None when none is found.
 BlockPage block_page_of(std::string_view page);
+
+/// Where a block page sends a person to pass its check: the address its script or answer
+/// names in today's forms; "" when it names none.
+std::string block_page_address(std::string_view page);
 
 /// The page's name in log lines and questions ("登录页", "验证页", "防机器人页"); "" for None.
 std::string_view block_page_name(BlockPage page);

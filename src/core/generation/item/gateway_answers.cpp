@@ -1,9 +1,13 @@
 #include "core/generation/item/gateway_answers.h"
 
-#include "core/generation/item/gateway_envelope.h"
+#include "core/web/gateway_envelope.h"
 
 namespace tovrel::generation {
 namespace {
+
+using web::GatewayEnvelope;
+using web::GatewayRet;
+using web::read_gateway_envelope;
 
 using text::JsonValue;
 

@@ -2,6 +2,7 @@
 
 #include "core/generation/item/block_pages.h"
 #include "core/generation/item/food_safety.h"
+#include "core/generation/item/gateway_details.h"
 #include "core/generation/item/item_log.h"
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/item_sku.h"
@@ -93,18 +94,23 @@ void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
     if (!work.timed_out)
         work.page = item_page_text(reply);
     work.result.block_page = block_page_of(work.page);
-    if (work.result.block_page != BlockPage::None)
+    if (work.result.block_page != BlockPage::None) {
+        work.result.verification_address = block_page_address(work.page);
+        return;
+    }
+    // Today's page shell carries no data; the data gateway has it.
+    if (acquire_gateway_details(job, work))
         return;
     // Today's pages carry the item as one data object and are read from it alone, in the
     // charset they declare (they are UTF-8, the older pages GBK); the older pages never name
     // such an object, so everything they give stays as it was.
     if (!work.timed_out && itemlist::carries_page_data(reply)) {
-        const std::string page = itemlist::declared_page_text(reply, headers);
-        if (const std::optional<ModernItem> item = read_modern_page(page)) {
-            work.page = page;
+        // One that does not read is not an item: the older markers would find only chance
+        // matches in it, a garbled title that would pass for a copied item.
+        work.page = itemlist::declared_page_text(reply, headers);
+        if (const std::optional<ModernItem> item = read_modern_page(work.page))
             apply_modern_item(*item, job, work);
-            return;
-        }
+        return;
     }
     work.mall = is_mall_page(work.page);
 

@@ -294,7 +294,7 @@ ItemResult GenerationRun::process_row(const ItemJob& job, const itemlist::ItemRo
         }
         ItemResult result = m_setup.pipeline.process(job);
         if (result.block_page == BlockPage::None ||
-            !hold_for_login(job, item, result.block_page, resumes_before)) {
+            !hold_for_login(job, item, result, resumes_before)) {
             return result;
         }
     }
@@ -303,7 +303,8 @@ ItemResult GenerationRun::process_row(const ItemJob& job, const itemlist::ItemRo
 // True when the item is to be asked again; false once the run is stopped (then the caller's
 // stop check leaves the item as it is).
 bool GenerationRun::hold_for_login(const ItemJob& job, const itemlist::ItemRow& item,
-                                   BlockPage page, int resumes_before) {
+                                   const ItemResult& result, int resumes_before) {
+    const BlockPage page = result.block_page;
     bool first = false;
     {
         std::lock_guard lock(m_lock);
@@ -319,7 +320,8 @@ bool GenerationRun::hold_for_login(const ItemJob& job, const itemlist::ItemRow& 
     if (first) {
         job.log.write(LoginPauseLog::Paused,
                       {job.worker, job.row, job.total, block_page_name(page)});
-        const LoginPause pause{std::string(block_page_name(page)), job.row, item.id, item.title};
+        const LoginPause pause{std::string(block_page_name(page)), job.row, item.id, item.title,
+                               result.verification_address};
         if (!m_setup.ui.run_paused_for_login(pause)) {
             job.log.write(LoginPauseLog::NoAnswer);
             stop(StopAnswer::Yes);

@@ -147,7 +147,7 @@ private:
                              RowOutcome& outcome);
     void leave(int number, int row);
     ItemResult process_row(const ItemJob& job, const itemlist::ItemRow& item);
-    bool hold_for_login(const ItemJob& job, const itemlist::ItemRow& item, BlockPage page,
+    bool hold_for_login(const ItemJob& job, const itemlist::ItemRow& item, const ItemResult& result,
                         int resumes_before);
     void end_of_run(int worker, int row);
     bool write_package(bool at_end, int worker, int row);

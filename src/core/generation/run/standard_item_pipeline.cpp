@@ -23,7 +23,9 @@ using ItemStep = void (*)(const ItemJob& job, ItemContext& work);
 // The details, and why an item without a title gives no row, for the steps after it to log.
 void details(const ItemJob& job, ItemContext& work) {
     AcquireItemDetails(job, work);
-    if (work.result.record.title.empty()) {
+    // A reason the details gave (the data gateway's answer) is more precise than one guessed
+    // from the page.
+    if (work.result.record.title.empty() && work.result.reason.empty()) {
         const bool available =
             job.credential != nullptr &&
             item_source_available(job.web.endpoints, job.credential->key, job.credential->secret);

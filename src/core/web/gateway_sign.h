@@ -6,7 +6,7 @@
 // The marketplace's signed data gateway: the token its cookie carries, the sign of a request
 // and the request's address. Pure functions; the host and the app key come from the caller.
 
-namespace tovrel::generation {
+namespace tovrel::web {
 
 /// The cookie that carries the gateway's token (and its expiry after a "_").
 inline constexpr std::string_view kGatewayTokenCookie = "_m_h5_tk";
@@ -53,4 +53,4 @@ std::string gateway_detail_data(std::string_view item_id);
 /// The description request's data: {"id":"<id>","type":"1"}.
 std::string gateway_desc_data(std::string_view item_id);
 
-}  // namespace tovrel::generation
+}  // namespace tovrel::web

@@ -1,4 +1,4 @@
-#include "core/generation/item/gateway_envelope.h"
+#include "core/web/gateway_envelope.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +12,8 @@
 // description answer are read from the capture files.
 namespace tovrel::generation {
 namespace {
+
+using namespace tovrel::web;
 
 std::string capture(std::string_view name) {
     return test::read_fixture("realpages/modern/" + std::string(name));

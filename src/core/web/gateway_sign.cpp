@@ -1,9 +1,9 @@
-#include "core/generation/item/gateway_sign.h"
+#include "core/web/gateway_sign.h"
 
 #include "core/text/digest.h"
 #include "core/text/markers.h"
 
-namespace tovrel::generation {
+namespace tovrel::web {
 namespace {
 
 constexpr std::string_view kScriptVersion = "2.6.1";
@@ -82,4 +82,4 @@ std::string gateway_desc_data(std::string_view item_id) {
     return "{\"id\":\"" + json_string_content(item_id) + "\",\"type\":\"1\"}";
 }
 
-}  // namespace tovrel::generation
+}  // namespace tovrel::web

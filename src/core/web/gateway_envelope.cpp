@@ -1,10 +1,10 @@
-#include "core/generation/item/gateway_envelope.h"
+#include "core/web/gateway_envelope.h"
 
 #include <utility>
 
 #include "core/text/markers.h"
 
-namespace tovrel::generation {
+namespace tovrel::web {
 namespace {
 
 using text::JsonValue;
@@ -103,4 +103,4 @@ GatewayBlockForm gateway_block_of(std::string_view answer) {
     return {};
 }
 
-}  // namespace tovrel::generation
+}  // namespace tovrel::web

@@ -10,7 +10,7 @@
 // as JSON or wrapped in a JSONP call), what its first ret code means, and the three forms in
 // which the marketplace blocks a request and names where a person must verify.
 
-namespace tovrel::generation {
+namespace tovrel::web {
 
 /// The meaning of an answer's first ret code.
 enum class GatewayRet {
@@ -56,4 +56,4 @@ struct GatewayBlockForm {
 /// The block form of a gateway answer or of a page served in place of an item page.
 GatewayBlockForm gateway_block_of(std::string_view answer);
 
-}  // namespace tovrel::generation
+}  // namespace tovrel::web

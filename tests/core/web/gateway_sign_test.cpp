@@ -1,4 +1,4 @@
-#include "core/generation/item/gateway_sign.h"
+#include "core/web/gateway_sign.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 // The sign and the address, checked against requests that browsers really sent: the time,
 // app key, data and sign are read from the captures; the tokens, which only the cookie
 // headers of the same sources held, from the captures' notes.
-namespace tovrel::generation {
+namespace tovrel::web {
 namespace {
 
 std::string capture(std::string_view name) {
@@ -147,4 +147,4 @@ TEST(gateway_sign, RequestData) {
 }
 
 }  // namespace
-}  // namespace tovrel::generation
+}  // namespace tovrel::web
