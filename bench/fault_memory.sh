@@ -10,16 +10,17 @@
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$repo/build}"
-suite="$build/tests/fault_suite_test"
+# The fault suite is one file of the run tests' program.
+suite="$build/tests/core_generation_run_thread_tests"
 if [[ ! -x "$suite" ]]; then
-    echo "build the fault suite first: cmake --build $build --target fault_suite_test" >&2
+    echo "build the fault suite first: cmake --build $build --target core_generation_run_thread_tests" >&2
     exit 1
 fi
 
 peak() {  # label, gtest filter, extra environment
     local report
     report="$(mktemp)"
-    env ${3:-} /usr/bin/time -v -o "$report" "$suite" --gtest_filter="$2" >/dev/null
+    env ${3:-} /usr/bin/time -v -o "$report" "$suite" --file=fault_suite_test --gtest_filter="$2" >/dev/null
     local kb wall
     kb="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$report")"
     wall="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$report")"
