@@ -16,6 +16,9 @@ using text::JsonValue;
 constexpr std::size_t kMetaReach = 4096;
 // Scripts may name an object a few times before the one that assigns it.
 constexpr int kMentionsTried = 8;
+// The element today's item pages mount their app on; a page rendered on the server carries its
+// data beside it, a shell only the element.
+constexpr std::string_view kAppMountPoint = "id=\"ice-container\"";
 
 std::string lower_ascii(std::string_view text) {
     std::string out(text);
@@ -101,6 +104,10 @@ bool carries_page_data(std::string_view page) {
            page.find(kMobileDetailMarker) != std::string_view::npos;
 }
 
+bool is_page_shell(std::string_view page) {
+    return page.find(kAppMountPoint) != std::string_view::npos && !carries_page_data(page);
+}
+
 std::string declared_charset(std::string_view bytes, std::string_view reply_headers) {
     std::string charset = header_charset(reply_headers);
     return charset.empty() ? meta_charset(bytes) : charset;
@@ -165,11 +172,14 @@ std::string modern_price_text(const JsonValue* price) {
     return plain_number(low) ? low : std::string();
 }
 
+std::optional<PageDataRow> res_data_row(const JsonValue& res) {
+    return row_of(res.find("item"), res.path({"skuCore", "sku2info", "0", "price"}),
+                  res.path({"componentsVO", "priceVO", "price"}));
+}
+
 std::optional<PageDataRow> page_data_row(std::string_view page) {
-    if (const std::optional<JsonValue> res = app_context_res(page)) {
-        return row_of(res->find("item"), res->path({"skuCore", "sku2info", "0", "price"}),
-                      res->path({"componentsVO", "priceVO", "price"}));
-    }
+    if (const std::optional<JsonValue> res = app_context_res(page))
+        return res_data_row(*res);
     const std::optional<JsonValue> detail =
         page_object_holding(page, kMobileDetailMarker, {"item"});
     if (!detail)

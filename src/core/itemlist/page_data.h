@@ -24,6 +24,10 @@ inline constexpr std::string_view kMobileLiveMarker = "_DATA_Mdskip";
 /// objects, whether or not it reads.
 bool carries_page_data(std::string_view page);
 
+/// True when a page is today's item page without its data: the element the page mounts its
+/// app on, and none of today's data objects (the browser asks the data gateway for them).
+bool is_page_shell(std::string_view page);
+
 /// The charset a reply declares, lower-case: the last Content-Type of its header block, else
 /// a `<meta charset>` or `<meta … content="…charset=…">` near the top of the page; "" for none.
 std::string declared_charset(std::string_view bytes, std::string_view reply_headers);
@@ -57,6 +61,10 @@ struct PageDataRow {
     std::string title;
     std::string price;
 };
+
+/// The id, title and price of a 2025 `res` object (a page's, or the data gateway's detail
+/// data); nothing when it names no title.
+std::optional<PageDataRow> res_data_row(const text::JsonValue& res);
 
 /// The id, title and price of a page carrying today's data (the 2025 app context, else the
 /// 2019 mobile objects); nothing when the page carries none that reads or names no title.

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "core/itemlist/address_markers.h"
+#include "core/itemlist/item_link.h"
 #include "core/itemlist/page_data.h"
 #include "core/text/codepage.h"
 #include "core/web/fetch.h"
+#include "core/web/gateway_client.h"
+#include "core/web/gateway_sign.h"
 #include "core/web/request_presets.h"
 
 namespace tovrel::itemlist {
@@ -31,7 +34,20 @@ SingleItemPage read_single_item_page(std::string_view bytes, std::string_view re
 
 SingleItemPage fetch_single_item_page(const web::WebContext& ctx, std::string_view address) {
     const web::Reply reply = web::fetch(ctx, web::ShopPageFetchRequest(address));
-    return read_single_item_page(reply.body, reply.headers);
+    SingleItemPage read = read_single_item_page(reply.body, reply.headers);
+    if (!read.title.empty() || !is_page_shell(reply.body))
+        return read;
+    // Today's page shell: the browser fills it from the data gateway, and so do we.
+    const std::string id = read.id.empty() ? item_id_of_address(address, ctx.endpoints) : read.id;
+    if (id.empty())
+        return read;
+    const web::GatewayAnswer answer = web::call_gateway(
+        ctx, web::kGatewayDetailApi, web::kGatewayDetailVersion, web::gateway_detail_data(id));
+    if (answer.outcome != web::GatewayOutcome::Success)
+        return read;
+    if (std::optional<PageDataRow> row = res_data_row(answer.envelope.data))
+        return {id, std::move(row->title), std::move(row->price)};
+    return read;
 }
 
 }  // namespace tovrel::itemlist

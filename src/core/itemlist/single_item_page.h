@@ -21,7 +21,8 @@ struct SingleItemPage {
 /// id and title markers of the older pages (no price).
 SingleItemPage read_single_item_page(std::string_view bytes, std::string_view reply_headers);
 
-/// Fetches the item page as a shop page request and reads it as above.
+/// Fetches the item page as a shop page request and reads it as above; for today's page shell,
+/// which carries no data, the row comes from the data gateway's detail answer.
 SingleItemPage fetch_single_item_page(const web::WebContext& ctx, std::string_view address);
 
 }  // namespace tovrel::itemlist

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "marketsim/gateway_routes.h"
 #include "marketsim/shop_catalog.h"
 #include "support/shop_sim.h"
 
@@ -368,6 +369,28 @@ TEST_F(AddressAnalysisTest, TodaysItemPagesGiveTitleAndPriceFromTheirData) {
             ASSERT_EQ(shop.list.size(), 1u);
             EXPECT_EQ(*shop.list.row(0), expected);
         }
+    }
+}
+
+// Today's page shell carries no data: the row comes from the data gateway's detail answer, as
+// the browser fills the page. The values are the simulator catalogue's, by hand (26800 fen).
+TEST_F(AddressAnalysisTest, TodaysPageShellsTakeTheirRowFromTheGateway) {
+    marketsim::add_gateway_routes(shop.sim.server);
+    const std::string id = "985000000004";
+    const ItemRow expected{"2025冬季新款 羊绒围巾 纯色加厚保暖", "268", shop.item_address(id), id};
+    // The first call meets no token and is asked again with the one it set; the second has it.
+    const std::pair<std::string, int> cases[] = {{shop.item_address(id), 2}, {" " + id + " ", 1}};
+    for (const auto& [typed, calls] : cases) {
+        SCOPED_TRACE(typed);
+        shop.list.clear();
+        shop.sim.server.clear_requests();
+        EXPECT_EQ(analyse(CollectMode::Item, typed), AnalysisOutcome::ItemAdded);
+        ASSERT_EQ(shop.list.size(), 1u);
+        EXPECT_EQ(*shop.list.row(0), expected);
+        int gateway_calls = 0;
+        for (const auto& r : shop.sim.server.requests())
+            gateway_calls += r.path.starts_with("/h5/mtop.taobao.pcdetail.data.get/1.0/");
+        EXPECT_EQ(gateway_calls, calls);
     }
 }
 

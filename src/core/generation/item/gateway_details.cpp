@@ -4,14 +4,11 @@
 #include "core/generation/item/item_page_fields.h"
 #include "core/generation/item/modern_item.h"
 #include "core/generation/item/modern_item_apply.h"
+#include "core/itemlist/page_data.h"
 #include "core/web/gateway_sign.h"
 
 namespace tovrel::generation {
 namespace {
-
-// The element today's item pages mount their app on; a page rendered on the server carries its
-// data beside it, a shell only the element.
-constexpr std::string_view kAppMountPoint = "id=\"ice-container\"";
 
 constexpr std::string_view kNoAnswer = "数据接口没有回答";
 constexpr std::string_view kUnreadable = "数据接口的宝贝数据无法读取";
@@ -24,8 +21,8 @@ BlockPage block_page_of_form(web::GatewayBlock kind) {
 }  // namespace
 
 bool is_todays_page_shell(std::string_view page) {
-    return page.find(kAppMountPoint) != std::string_view::npos && !has_app_context(page) &&
-           !has_mobile_objects(page) && item_category_id(page).empty();
+    return itemlist::is_page_shell(page) && !has_app_context(page) && !has_mobile_objects(page) &&
+           item_category_id(page).empty();
 }
 
 std::string gateway_failure_reason(const web::GatewayAnswer& answer) {

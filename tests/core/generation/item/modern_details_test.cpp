@@ -6,6 +6,7 @@
 
 #include "core/generation/category/category_mapping.h"
 #include "core/generation/item/item_details.h"
+#include "core/generation/item/item_failure.h"
 #include "core/generation/item/modern_item_apply.h"
 #include "core/generation/pictures/main_pictures.h"
 #include "core/text/json_value.h"
@@ -165,6 +166,24 @@ TEST_F(ModernDetailsSimTest, OlderPagesAreNotReadAsTodays) {
     EXPECT_FALSE(work.result.category_to_choose);
     EXPECT_TRUE(work.main_pictures.empty());
     EXPECT_EQ(work.result.record.cid, "50010850");
+}
+
+// A page that carries today's data object is read from it alone: one whose object does not
+// read is no item, where the older markers' chance matches in it once gave a garbled title
+// that passed for a copied item.
+TEST_F(ModernDetailsSimTest, APageWhoseDataObjectDoesNotReadIsNoItem) {
+    const std::string page = app_context_page("{\"loaderData\":{\"home\":{\"data\":{\"res\":{") +
+                             "<title>断开的宝贝 — 淘宝网</title><a href=\"?cat=50010850\">";
+    sim.server.on_post(
+        std::string(marketsim::kItemGetPath),
+        [page](const marketsim::Request&, marketsim::Response& res) {
+            res.set_text(page, "text/html; charset=utf-8");
+        },
+        marketsim::PathMatch::Exact, marketsim::Schemes::Http);
+    const ItemContext work = acquire("985000000001", credential("99"));
+    EXPECT_FALSE(work.from_data);
+    EXPECT_EQ(work.result.record.title, "");
+    EXPECT_NE(item_failure_of(work, true), ItemFailure::None);
 }
 
 ItemJob capture_job(RunControl& control, const OptionsSnapshot& options, test::WebSim& sim) {
