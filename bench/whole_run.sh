@@ -5,6 +5,7 @@
 #
 #   bench/whole_run.sh [--items "100 1000"] [--delays "0 50"] [--keep-alive] [--repeat R]
 #                      [--sim-cpu CPUS] [--no-affinity] [--realistic] [--costs "0 50"]
+#                      [--kept-mb M]
 #
 # The items are the simulator's demo shop (64 items, two of which fail on purpose), listed
 # once with `tovrel-cli add --mode shop` and repeated until the list holds N rows. The category
@@ -19,7 +20,8 @@
 # --distinct-categories), so nothing is shared between items through the category answers; it
 # implies --keep-alive and, unless --items says otherwise, N = 100 (1000 and 5000 take minutes
 # to an hour). "--costs" lists the milliseconds each new connection costs besides D (the
-# handshakes' round trips), one run for each.
+# handshakes' round trips), one run for each. "--kept-mb M" sets [LIMITS] KeptMegabytes for the
+# runs (what a run keeps for reuse between items).
 # Build first (Release or RelWithDebInfo): cmake --build build --target tovrel-cli marketsim
 # BUILD_DIR selects the build folder (default: build). BENCH_WRAP, when set, is put in front of
 # the tovrel-cli command of each run (a profiler, e.g. BENCH_WRAP="perf record -g -o p.data").
@@ -34,11 +36,13 @@ no_affinity=""
 realistic=""
 costs="0"
 items_given=""
+kept_mb=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --items) items_list="$2"; items_given=1; shift 2 ;;
         --realistic) realistic=1; keep_alive="--keep-alive"; shift ;;
         --costs) costs="$2"; shift 2 ;;
+        --kept-mb) kept_mb="$2"; shift 2 ;;
         --delays) delays="$2"; shift 2 ;;
         --keep-alive) keep_alive="--keep-alive"; shift ;;
         --repeat) repeat="$2"; shift 2 ;;
@@ -158,6 +162,9 @@ for n in $items_list; do
             mkdir -p "$work/out"
             cp "$list" "$work/run-list.txt"
             start_sim "$d" "$c"
+            if [ -n "$kept_mb" ]; then
+                printf '[LIMITS]\r\nKeptMegabytes=%s\r\n' "$kept_mb" >>"$home/options/endpoints.ini"
+            fi
             env ${preload:+LD_PRELOAD="$preload"} \
                 /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" ${BENCH_WRAP:-} \
                 "$cli" --home "$home" generate --list-file "$work/run-list.txt" \

@@ -6,6 +6,7 @@
 
 #include "core/activity_log.h"
 #include "core/generation/block_page.h"
+#include "core/generation/category/shared_text.h"
 #include "core/generation/category_answers.h"
 #include "core/generation/item_record.h"
 #include "core/generation/run_control.h"
@@ -65,7 +66,7 @@ struct ItemContext {
     bool timed_out = false;
     /// The item's CategoryData as the category step loaded it; the mall sale-property
     /// conversion at the end of the item reads it again.
-    std::string category_data = {};
+    SharedText category_data = {};
     /// What the steps have made of the item so far; the pipeline hands it back.
     ItemResult result = {};
 };

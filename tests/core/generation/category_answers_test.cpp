@@ -27,7 +27,9 @@ protected:
     }
 
     std::string load(std::string_view cid) {
-        return LoadCategoryData({sim.context(), sim.home.path(), &answers}, cid, "520000000001");
+        return std::string(
+            LoadCategoryData({sim.context(), sim.home.path(), &answers}, cid, "520000000001")
+                .view());
     }
 
     std::size_t props_requests(std::string_view cid) const {

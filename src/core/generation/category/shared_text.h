@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// A text that never changes once made, shared by whoever holds it: the run's store of
+// category answers and every item reading one hold the same bytes, not copies of them.
+// A large text (a category answer is about a megabyte) lives in pages of its own, which go
+// back to the system the moment its last holder lets it go: in the heap, such blocks freed in
+// turn by five workers would leave holes that keep the process's memory at its high point.
+
+namespace tovrel::generation {
+
+/// Texts from this size on get pages of their own.
+inline constexpr std::size_t kSharedTextPagesFrom = 128u * 1024u;
+
+/// An immutable text, cheap to copy; empty by default.
+class SharedText {
+public:
+    SharedText() = default;
+    /// Takes the text over (a large one is moved into pages of its own).
+    SharedText(std::string text);  // NOLINT(google-explicit-constructor): a text stands for it
+
+    /// The text.
+    std::string_view view() const { return {m_data.get(), m_size}; }
+    /// The text, for what reads views.
+    operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+    /// True when the text is empty.
+    bool empty() const { return m_size == 0; }
+    /// The number of bytes.
+    std::size_t size() const { return m_size; }
+
+    /// Byte-for-byte equality with any text.
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+    /// Writes the text (test messages).
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) {
+        return out << t.view();
+    }
+
+private:
+    std::shared_ptr<const char> m_data;
+    std::size_t m_size = 0;
+};
+
+}  // namespace tovrel::generation
