@@ -23,7 +23,8 @@
 # handshakes' round trips), one run for each. "--kept-mb M" sets [LIMITS] KeptMegabytes for the
 # runs (what a run keeps for reuse between items).
 # Build first (Release or RelWithDebInfo): cmake --build build --target tovrel-cli marketsim
-# BUILD_DIR selects the build folder (default: build). BENCH_WRAP, when set, is put in front of
+# BUILD_DIR selects the build folder (default: build); BENCH_CLI another tovrel-cli to time
+# (an older build, to compare). BENCH_WRAP, when set, is put in front of
 # the tovrel-cli command of each run (a profiler, e.g. BENCH_WRAP="perf record -g -o p.data").
 set -euo pipefail
 
@@ -62,7 +63,7 @@ fi
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$repo/build}"
-cli="$build/src/cli/tovrel-cli"
+cli="${BENCH_CLI:-$build/src/cli/tovrel-cli}"
 sim="$build/tools/marketsim/marketsim"
 for program in "$cli" "$sim"; do
     if [ ! -x "$program" ]; then

@@ -9,7 +9,7 @@
 namespace tovrel::platform {
 namespace {
 
-constexpr int kLargeBlockBytes = 256 << 10;
+constexpr int kLargeBlockBytes = 512 << 10;
 
 }  // namespace
 

@@ -8,20 +8,14 @@
 
 // A text that never changes once made, shared by whoever holds it: the run's store of
 // category answers and every item reading one hold the same bytes, not copies of them.
-// A large text (a category answer is about a megabyte) lives in pages of its own, which go
-// back to the system the moment its last holder lets it go: in the heap, such blocks freed in
-// turn by five workers would leave holes that keep the process's memory at its high point.
 
 namespace tovrel::generation {
-
-/// Texts from this size on get pages of their own.
-inline constexpr std::size_t kSharedTextPagesFrom = 128u * 1024u;
 
 /// An immutable text, cheap to copy; empty by default.
 class SharedText {
 public:
     SharedText() = default;
-    /// Takes the text over (a large one is moved into pages of its own).
+    /// Takes the text over (its bytes are not copied).
     SharedText(std::string text);  // NOLINT(google-explicit-constructor): a text stands for it
 
     /// The text.
