@@ -71,25 +71,27 @@ void pad_category(std::string& text, std::size_t bytes) {
     if (text.size() < 2 || !text.ends_with("]}"))
         return;
     std::string pad;
-    int n = 0;
-    while (text.size() + pad.size() + 600 < bytes) {
+    for (int n = 0;; ++n) {
         const std::string pid = std::to_string(910000000 + n);
         const std::string name = "填充属性" + std::to_string(n);
-        pad +=
+        std::string entry =
             ",{\"is_allow_alias\":false,\"is_color_prop\":false,\"is_enum_prop\":true,"
             "\"is_input_prop\":true,\"is_item_prop\":true,\"is_key_prop\":false,"
             "\"is_sale_prop\":false,\"multi\":false,\"must\":false,\"name\":\"" +
             name + "\",\"parent_pid\":0,\"parent_vid\":0,\"pid\":" + pid + ",\"prop_values\":[";
         for (int v = 0; v < 3; ++v) {
             if (v > 0)
-                pad += ',';
-            pad += "{\"name_alias\":\"填充值" + std::to_string(n) + "-" + std::to_string(v) +
-                   "\",\"pid\":" + pid + ",\"prop_name\":\"" + name +
-                   "\",\"sort_order\":" + std::to_string(v + 1) +
-                   ",\"status\":\"normal\",\"vid\":" + std::to_string(930000000 + n * 4 + v) + "}";
+                entry += ',';
+            entry += "{\"name_alias\":\"填充值" + std::to_string(n) + "-" + std::to_string(v) +
+                     "\",\"pid\":" + pid + ",\"prop_name\":\"" + name +
+                     "\",\"sort_order\":" + std::to_string(v + 1) +
+                     ",\"status\":\"normal\",\"vid\":" + std::to_string(930000000 + n * 4 + v) +
+                     "}";
         }
-        pad += "],\"sort_order\":" + std::to_string(n + 100) + ",\"status\":\"normal\"}";
-        ++n;
+        entry += "],\"sort_order\":" + std::to_string(n + 100) + ",\"status\":\"normal\"}";
+        if (text.size() + pad.size() + entry.size() > bytes)
+            break;
+        pad += entry;
     }
     text.insert(text.size() - 2, pad);
 }
