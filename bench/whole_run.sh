@@ -18,8 +18,8 @@
 # "--realistic" makes the answers a real shop's size: 300 KB item pages, a 1 MB category answer,
 # 60 KB pictures, and a category of its own for every item page (the simulator's
 # --distinct-categories), so nothing is shared between items through the category answers; it
-# implies --keep-alive and, unless --items says otherwise, N = 100 (1000 and 5000 take minutes
-# to an hour). "--costs" lists the milliseconds each new connection costs besides D (the
+# implies --keep-alive and, unless --items says otherwise, N = 100 (1000 takes minutes; the
+# program refuses lists of more than 1000 items). "--costs" lists the milliseconds each new connection costs besides D (the
 # handshakes' round trips), one run for each. "--kept-mb M" sets [LIMITS] KeptMegabytes for the
 # runs (what a run keeps for reuse between items).
 # Build first (Release or RelWithDebInfo): cmake --build build --target tovrel-cli marketsim
