@@ -16,12 +16,12 @@ class SharedText {
 public:
     SharedText() = default;
     /// Takes the text over (its bytes are not copied).
-    SharedText(std::string text);  // NOLINT(google-explicit-constructor): a text stands for it
+    SharedText(std::string text);  // implicit: a text stands wherever a SharedText goes
 
     /// The text.
     std::string_view view() const { return {m_data.get(), m_size}; }
     /// The text, for what reads views.
-    operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+    operator std::string_view() const { return view(); }
     /// True when the text is empty.
     bool empty() const { return m_size == 0; }
     /// The number of bytes.
