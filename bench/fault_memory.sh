@@ -4,7 +4,7 @@
 # test program holds the simulator as well as the run (three items on three workers), so each
 # figure is an upper bound for the run alone. glibc keeps freed memory of large replies in its
 # per-thread arenas once its dynamic mmap threshold has risen; the last line fixes the
-# threshold from the process start (a run fixes it at 4 MB when it starts; this line shows the
+# threshold from the process start (a run fixes it at 512 KB when it starts; this line shows the
 # effect of a lower one).
 # Usage: bench/fault_memory.sh [build folder]   (default: build)
 set -euo pipefail

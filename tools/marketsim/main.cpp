@@ -9,6 +9,10 @@
 // login page (the desktop program's login window does). On stopping it prints
 // "marketsim requests=<n>", the number of requests it answered. "--later-pages" serves
 // ordinary item pages and stock answers in the marketplace's later (2017–2018) form.
+// "--page-bytes B", "--category-bytes B", "--picture-bytes B" make item pages, API-tools category
+// answers and good pictures that large; "--distinct-categories" gives every item page served a
+// category of its own; "--connection-cost-ms C" holds the first answer on each new connection
+// back C ms more (the handshakes of a real network). These serve the whole-run benchmark.
 // marketsim --demo-failures
 // Prints the demo shop's items that fail on purpose, "<item id><TAB><reason>" a line.
 #include <charconv>
@@ -23,6 +27,7 @@
 
 #include <signal.h>
 
+#include "marketsim/answer_sizes.h"
 #include "marketsim/block_routes.h"
 #include "marketsim/category_routes.h"
 #include "marketsim/demo_items.h"
@@ -42,6 +47,8 @@ constexpr const char* kUsage =
     "usage: marketsim --home DIR [--http-port N] [--https-port N] [--pool all|pages]\n"
     "                 [--delay-ms D] [--keep-alive] [--later-pages]\n"
     "                 [--block-until-login login|slider|punish]\n"
+    "                 [--page-bytes B] [--category-bytes B] [--picture-bytes B]\n"
+    "                 [--distinct-categories] [--connection-cost-ms C]\n"
     "       marketsim --demo-failures\n";
 
 // A decimal number from 0 to 65535 (a port, or a delay in milliseconds).
@@ -52,6 +59,16 @@ bool parse_small_number(std::string_view text, int* number) {
         return false;
     }
     *number = value;
+    return true;
+}
+
+// A size in bytes up to 64 MB.
+bool parse_size(std::string_view text, std::size_t* bytes) {
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > (64u << 20))
+        return false;
+    *bytes = value;
     return true;
 }
 
@@ -97,6 +114,8 @@ int main(int argc, char** argv) {
     bool keep_alive = false;
     auto generation = tovrel::marketsim::PageGeneration::Classic;
     std::optional<tovrel::marketsim::BlockPage> block_page;
+    tovrel::marketsim::AnswerSizes sizes;
+    int connection_cost_ms = 0;
     if (argc == 2 && std::string_view(argv[1]) == "--demo-failures")
         return print_demo_failures();
     for (int i = 1; i < argc; ++i) {
@@ -117,6 +136,20 @@ int main(int argc, char** argv) {
         } else if (arg == "--block-until-login" && has_value &&
                    parse_block_page(argv[i + 1], &block_page)) {
             ++i;
+        } else if (arg == "--page-bytes" && has_value &&
+                   parse_size(argv[i + 1], &sizes.page_bytes)) {
+            ++i;
+        } else if (arg == "--category-bytes" && has_value &&
+                   parse_size(argv[i + 1], &sizes.category_bytes)) {
+            ++i;
+        } else if (arg == "--picture-bytes" && has_value &&
+                   parse_size(argv[i + 1], &sizes.picture_bytes)) {
+            ++i;
+        } else if (arg == "--connection-cost-ms" && has_value &&
+                   parse_small_number(argv[i + 1], &connection_cost_ms)) {
+            ++i;
+        } else if (arg == "--distinct-categories") {
+            sizes.distinct_categories = true;
         } else if (arg == "--keep-alive") {
             keep_alive = true;
         } else if (arg == "--later-pages") {
@@ -145,6 +178,9 @@ int main(int argc, char** argv) {
     tovrel::marketsim::Server server;
     server.set_reply_delay(std::chrono::milliseconds(delay_ms));
     server.set_keep_alive(keep_alive);
+    server.set_connection_cost(std::chrono::milliseconds(connection_cost_ms));
+    if (tovrel::marketsim::changes_answers(sizes))
+        server.set_answer_filter(tovrel::marketsim::answer_size_filter(sizes));
     tovrel::marketsim::add_pool_routes(server, pool);
     tovrel::marketsim::add_shop_routes(server);
     tovrel::marketsim::add_category_routes(server);

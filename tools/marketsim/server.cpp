@@ -13,6 +13,7 @@
 #include <openssl/pem.h>
 #include <signal.h>
 
+#include "marketsim/connection_seen.h"
 #include "marketsim/endpoints_file.h"
 #include "marketsim/pool_cipher.h"
 #include "marketsim/request_log.h"
@@ -140,6 +141,9 @@ struct Server::Impl {
     std::chrono::milliseconds reply_delay{0};
     bool keep_alive = false;
     std::function<bool(const Request&)> held;
+    std::chrono::milliseconds connection_cost{0};
+    std::function<void(const Request&, Response&)> answer_filter;
+    ConnectionSeen connections;
 
     std::mutex life_mutex;
     bool running = false;
@@ -220,6 +224,10 @@ struct Server::Impl {
             std::unique_lock lock(stop_mutex);
             stop_cv.wait_for(lock, reply_delay, [&] { return stopping.load(); });
         }
+        if (connection_cost.count() > 0 && connections.is_new(request, keep_alive)) {
+            std::unique_lock lock(stop_mutex);
+            stop_cv.wait_for(lock, connection_cost, [&] { return stopping.load(); });
+        }
         if (held && held(request)) {
             std::unique_lock lock(stop_mutex);
             stop_cv.wait(lock, [&] { return stopping.load(); });
@@ -231,6 +239,8 @@ struct Server::Impl {
             ours.status = 404;
             ours.set_text("no route for " + request.path + "\n");
         }
+        if (answer_filter)
+            answer_filter(request, ours);
         answer(ours, res);
     }
 
@@ -500,6 +510,14 @@ void Server::hold_answers(std::function<bool(const Request&)> picks) {
 
 void Server::set_keep_alive(bool on) {
     m_impl->keep_alive = on;
+}
+
+void Server::set_connection_cost(std::chrono::milliseconds cost) {
+    m_impl->connection_cost = cost;
+}
+
+void Server::set_answer_filter(std::function<void(const Request&, Response&)> filter) {
+    m_impl->answer_filter = std::move(filter);
 }
 
 bool Server::stopping() const {

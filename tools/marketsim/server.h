@@ -93,6 +93,11 @@ public:
     void hold_answers(std::function<bool(const Request&)> picks);
     /// Serves many requests per connection instead of one; call before start().
     void set_keep_alive(bool on);
+    /// Adds `cost` before the first answer on each new connection (a network's handshakes);
+    /// call before start().
+    void set_connection_cost(std::chrono::milliseconds cost);
+    /// Lets `filter` change every answer after its handler wrote it; call before start().
+    void set_answer_filter(std::function<void(const Request&, Response&)> filter);
     /// True once stop() has begun.
     bool stopping() const;
 

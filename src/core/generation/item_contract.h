@@ -6,6 +6,7 @@
 
 #include "core/activity_log.h"
 #include "core/generation/block_page.h"
+#include "core/generation/category/shared_text.h"
 #include "core/generation/category_answers.h"
 #include "core/generation/item_record.h"
 #include "core/generation/run_control.h"
@@ -78,7 +79,7 @@ struct ItemContext {
     bool timed_out = false;
     /// The item's CategoryData as the category step loaded it; the mall sale-property
     /// conversion at the end of the item reads it again.
-    std::string category_data = {};
+    SharedText category_data = {};
     /// True when the item was read from today's data object (the page's app context, the 2019
     /// mobile objects or the data gateway) instead of the older page markup: the steps after the
     /// details then take the pictures and sale values below instead of searching the page.

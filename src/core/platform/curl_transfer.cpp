@@ -11,8 +11,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "core/platform/file_io.h"
+#include "core/platform/shared_trust.h"
 
 namespace tovrel::platform {
 namespace {
@@ -28,11 +30,10 @@ void init_curl_once() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What a thread keeps between its transfers. Parsing the system's authorities takes tens of
-// milliseconds, far more than a loopback transfer; libcurl caches the parsed store in the
-// multi handle, and keeps idle connections and resolved names there too. TLS sessions live in
-// easy handles unless shared, so the share lets a new connection resume a session. Used by
-// its own thread only, so the share needs no locks.
+// What a thread keeps between its transfers: libcurl keeps idle connections and resolved
+// names in the multi handle. TLS sessions live in easy handles unless shared, so the share
+// lets a new connection resume a session. Used by its own thread only, so the share needs no
+// locks.
 struct ThreadHandles {
     CURLM* multi = nullptr;
     CURLSH* share = nullptr;
@@ -52,8 +53,8 @@ struct ThreadHandles {
     ThreadHandles& operator=(const ThreadHandles&) = delete;
 };
 
-// The cached store holds the authorities of the first transfer that filled it, so each set
-// of extra authorities gets handles of its own: a request without them never trusts them.
+// A connection verified with extra authorities must never serve a request without them, so
+// each set of extra authorities gets handles of its own.
 ThreadHandles& thread_handles(const std::string& ca_bundle_file) {
     thread_local std::map<std::string, std::unique_ptr<ThreadHandles>> handles;
     std::unique_ptr<ThreadHandles>& h = handles[ca_bundle_file];
@@ -62,15 +63,13 @@ ThreadHandles& thread_handles(const std::string& ca_bundle_file) {
     return *h;
 }
 
-// The extra authorities' PEM text, read once per file and process.
-const std::string& extra_ca_pem(const std::string& path) {
+// The extra authorities' file name, kept for the whole process: the context callback of every
+// transfer reads it.
+const std::string& kept_ca_file_name(const std::string& path) {
     static std::mutex mutex;
-    static std::map<std::string, std::string> loaded;
+    static std::set<std::string> names;
     std::lock_guard lock(mutex);
-    auto it = loaded.find(path);
-    if (it == loaded.end())
-        it = loaded.emplace(path, read_file(path).value_or(std::string())).first;
-    return it->second;  // map nodes never move
+    return *names.insert(path).first;  // set nodes never move
 }
 
 // Everything the callbacks of one transfer write to; touched only by the calling thread.
@@ -152,24 +151,10 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Adds the extra authorities to the context's store; libcurl fills the same store with the
-// system's afterwards (or swaps in its cached copy of both), so both are trusted.
+// Every connection verifies against the process's one parsed set of authorities; libcurl is
+// given no bundle of its own to read.
 CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
-    const auto* pem = static_cast<const std::string*>(user);
-    if (pem->empty())
-        return CURLE_OK;
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-    BIO* bio = BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size()));
-    if (bio == nullptr || store == nullptr) {
-        BIO_free(bio);
-        return CURLE_OK;
-    }
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        X509_STORE_add_cert(store, cert);  // a certificate already there is no error
-        X509_free(cert);
-    }
-    ERR_clear_error();  // the end of the PEM text reads as an error
-    BIO_free(bio);
+    trust_shared_authorities(ssl_ctx, *static_cast<const std::string*>(user));
     return CURLE_OK;
 }
 
@@ -233,15 +218,14 @@ void set_connection(CURL* easy, const TransferRequest& r, std::string& proxy_url
     if (r.connect_timeout.count() > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(r.connect_timeout.count()));
-    // The bundle alone: libcurl caches a store that comes from a file only, and Debian's
-    // certificate folder holds the same authorities as its bundle.
+    // No bundle or folder for libcurl to read: the context callback brings the authorities,
+    // parsed once for the process (Debian's certificate folder holds the same ones as its
+    // bundle). libcurl hands the pointer to the callback, which only reads the name.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-    if (!r.ca_bundle_file.empty()) {
-        // libcurl hands the pointer to the callback, which only reads the text.
-        auto* pem = const_cast<std::string*>(&extra_ca_pem(r.ca_bundle_file));
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, pem);
-    }
+    auto* extra = const_cast<std::string*>(&kept_ca_file_name(r.ca_bundle_file));
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, extra);
 }
 
 // How long to sleep in curl_multi_poll: never past a limit. A cancel wakes the poll at once.

@@ -9,7 +9,7 @@
 namespace tovrel::platform {
 namespace {
 
-constexpr int kLargeBlockBytes = 4 << 20;
+constexpr int kLargeBlockBytes = 512 << 10;
 
 }  // namespace
 

@@ -36,6 +36,7 @@ constexpr EndpointKey kEndpointKeys[] = {
     {"CONNECTIONS", "KeepAlive",      &Endpoints::KeepAlive},
     {"LIMITS",      "ItemSeconds",    &Endpoints::ItemSeconds},
     {"LIMITS",      "RequestSeconds", &Endpoints::RequestSeconds},
+    {"LIMITS",      "KeptMegabytes",  &Endpoints::KeptMegabytes},
 };
 // clang-format on
 
@@ -67,7 +68,30 @@ std::optional<std::chrono::seconds> seconds_setting(std::string_view text) {
     return std::chrono::seconds(seconds);
 }
 
+// A whole number from 1 to the most given; nothing for any other text.
+std::optional<long> whole_number_setting(std::string_view text, long most) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// The largest KeptMegabytes taken: far past any machine's memory is a typing error.
+constexpr long kMostKeptMegabytes = 4096;
+
 }  // namespace
+
+std::size_t kept_bytes_limit(const Endpoints& endpoints) {
+    const auto megabytes = whole_number_setting(endpoints.KeptMegabytes, kMostKeptMegabytes);
+    return megabytes ? static_cast<std::size_t>(*megabytes) << 20 : kDefaultKeptBytes;
+}
 
 bool keeps_connections_alive(const Endpoints& endpoints) {
     return endpoints.KeepAlive != "0";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct Endpoints {
     std::string KeepAlive = "1";  ///< "0": every request on a new connection, closed after it
     std::string ItemSeconds;      ///< the most seconds one item of a run may take; "" the default
     std::string RequestSeconds;   ///< the most seconds one request may take; "" its own time-out
+    std::string KeptMegabytes;    ///< the most a run keeps for reuse, in MB; "" the default
 };
 
 /// False when endpoints.ini turns keeping connections alive off.
@@ -45,6 +47,13 @@ std::chrono::seconds item_time_limit(const Endpoints& endpoints);
 /// The time one request may take besides its own time-out: RequestSeconds when it is a whole
 /// number from 1 to 86400, else nothing (each request keeps its own time-out alone).
 std::optional<std::chrono::seconds> request_time_limit(const Endpoints& endpoints);
+
+/// How many bytes a run may keep for reuse when endpoints.ini does not say.
+inline constexpr std::size_t kDefaultKeptBytes = 64u << 20;
+
+/// The bytes a run may keep for reuse between its items (the category answers): KeptMegabytes
+/// MB when it is a whole number from 1 to 4096, else kDefaultKeptBytes.
+std::size_t kept_bytes_limit(const Endpoints& endpoints);
 
 /// Endpoints as loaded, and the one message to show when the file could not be used.
 struct EndpointsLoad {

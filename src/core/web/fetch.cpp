@@ -93,8 +93,11 @@ StoreUse store_use(const Request& r, bool https) {
     return {};
 }
 
+// The body as the request wants it; a body kept as received is handed on, never copied.
 std::string decoded(std::string body, BodyDecoding decoding) {
-    return decoding == BodyDecoding::Utf8 ? text::sanitize_utf8(body) : body;
+    if (decoding == BodyDecoding::Utf8)
+        return text::sanitize_utf8(body);
+    return body;
 }
 
 }  // namespace

@@ -104,6 +104,18 @@ TEST(Endpoints, ARequestMayTakeTheSetSecondsOrItsOwnTime) {
     }
 }
 
+TEST(Endpoints, ARunKeepsTheSetMegabytesForReuseOr64) {
+    EXPECT_EQ(kept_bytes_limit(Endpoints{}), std::size_t{64} << 20);
+    const auto set = parse_endpoints("[LIMITS]\r\nKeptMegabytes=16\r\n");
+    ASSERT_TRUE(set.has_value());
+    EXPECT_EQ(kept_bytes_limit(*set), std::size_t{16} << 20);
+    for (const char* odd : {"0", "-5", "abc", "4097", "1.5", " 8"}) {
+        Endpoints e;
+        e.KeptMegabytes = odd;
+        EXPECT_EQ(kept_bytes_limit(e), kDefaultKeptBytes) << odd;
+    }
+}
+
 TEST(Endpoints, MalformedFileGivesOneMessageAndDefaults) {
     struct Case {
         const char* name;

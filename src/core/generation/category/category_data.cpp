@@ -7,6 +7,7 @@
 #include "core/text/codepage.h"
 #include "core/text/gzip.h"
 #include "core/text/hex.h"
+#include "core/text/utf8_scan.h"
 #include "core/web/fetch.h"
 #include "core/web/request_presets.h"
 
@@ -19,6 +20,14 @@ constexpr std::string_view kMissingCategoryPath = "/qlmx_api/mem.php?id=";
 
 // The most a gzip answer may inflate to: no more than any other answer may have.
 constexpr std::size_t kMaxInflatedBytes = web::kMaxPageReplyBytes;
+
+// The text as valid UTF-8 up to its first NUL; a text that is so already is kept, not copied.
+std::string clean_utf8(std::string bytes) {
+    if (bytes.find('\0') == std::string::npos && text::utf8::first_invalid(bytes) == bytes.size()) {
+        return bytes;
+    }
+    return text::sanitize_utf8(bytes);
+}
 
 std::string fetch(const web::WebContext& web, std::string_view host, const std::string& address) {
     return host.empty() ? std::string() : web::fetch(web, web::HttpFetchRequest(address)).body;
@@ -50,26 +59,35 @@ std::string missing_category_address(std::string_view host, std::string_view ite
            query_value(item_id) + "&cid=" + query_value(cid);
 }
 
-std::string LoadCategoryData(const CategorySources& sources, std::string_view cid,
-                             std::string_view item_id) {
+SharedText LoadCategoryData(const CategorySources& sources, std::string_view cid,
+                            std::string_view item_id) {
     const web::WebContext& web = sources.web;
     const web::Endpoints& hosts = web.endpoints;
     const auto cache = category_cache_file(sources.home, cid);
 
-    std::string data;
     if (cache) {
-        data = read_fresh_category_cache(*cache, std::filesystem::file_time_type::clock::now());
+        std::string fresh =
+            read_fresh_category_cache(*cache, std::filesystem::file_time_type::clock::now());
+        if (!fresh.empty()) {
+            return SharedText(clean_utf8(std::move(fresh)));
+        }
     }
-    if (data.empty()) {
-        const auto ask = [&] {
-            return fetch(web, hosts.PropsToolHost, props_tool_address(hosts.PropsToolHost, cid));
-        };
-        data = sources.answers != nullptr ? sources.answers->get_or_fetch(cid, ask) : ask();
-    }
-    if (!data.empty()) {
-        return text::sanitize_utf8(data);
+    // Cleaned once as it arrives; the store and every item then share those bytes.
+    bool answered = false;
+    const auto ask = [&] {
+        std::string answer =
+            fetch(web, hosts.PropsToolHost, props_tool_address(hosts.PropsToolHost, cid));
+        answered = answered || !answer.empty();
+        return clean_utf8(std::move(answer));
+    };
+    SharedText answer =
+        sources.answers != nullptr ? sources.answers->get_or_fetch(cid, ask) : SharedText(ask());
+    // An answer that cleans to nothing (it starts with a NUL) still counts as the answer.
+    if (!answer.empty() || answered) {
+        return answer;
     }
 
+    std::string data;
     fetch_category_archive(web, sources.home, cid);
     if (cache) {
         // Writing the file back renews its age, also when it is an older copy the archive
@@ -84,15 +102,15 @@ std::string LoadCategoryData(const CategorySources& sources, std::string_view ci
     }
 
     if (data.empty()) {
-        const std::string answer =
+        const std::string service_answer =
             fetch(web, hosts.CategoryService, category_service_address(hosts.CategoryService, cid));
-        data = text::GbkToUtf8(text::GzipInflate(answer, kMaxInflatedBytes));
+        data = text::GbkToUtf8(text::GzipInflate(service_answer, kMaxInflatedBytes));
         if (cache && !data.empty()) {
             write_category_cache(*cache, data);
         }
         fetch(web, hosts.MakerService, missing_category_address(hosts.MakerService, item_id, cid));
     }
-    return text::sanitize_utf8(data);
+    return SharedText(clean_utf8(std::move(data)));
 }
 
 }  // namespace tovrel::generation

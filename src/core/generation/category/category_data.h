@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/generation/category/shared_text.h"
 #include "core/generation/category_answers.h"
 #include "core/web/web_context.h"
 
@@ -34,7 +35,7 @@ std::string missing_category_address(std::string_view host, std::string_view ite
 /// The category's property text (UTF-8; "" when every source failed). The item id serves only
 /// the missing-category notice. A category id that is not all digits names no file: the
 /// services are still asked, but nothing is read from or written to the cache for it.
-std::string LoadCategoryData(const CategorySources& sources, std::string_view cid,
-                             std::string_view item_id);
+SharedText LoadCategoryData(const CategorySources& sources, std::string_view cid,
+                            std::string_view item_id);
 
 }  // namespace tovrel::generation

@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+#include <list>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/text/utf8_scan.h"
@@ -86,6 +89,48 @@ std::vector<Unit> leading_literal(std::string_view pattern) {
     return units;
 }
 
+// The patterns a worker built, by their text, used last first. A lookup takes one out while
+// it uses it, so two lookups never share a matcher's results.
+class BuiltPatterns {
+public:
+    std::unique_ptr<text::PatternMatcher> take(const std::string& pattern) {
+        const auto it = m_index.find(pattern);
+        if (it == m_index.end()) {
+            auto matcher = std::make_unique<text::PatternMatcher>();
+            return matcher->create(pattern) ? std::move(matcher) : nullptr;
+        }
+        const Kept::iterator node = it->second;
+        std::unique_ptr<text::PatternMatcher> matcher = std::move(node->second);
+        m_index.erase(it);  // before the node whose text its key views
+        m_kept.erase(node);
+        return matcher;
+    }
+
+    void give_back(std::string pattern, std::unique_ptr<text::PatternMatcher> matcher) {
+        if (!matcher || m_index.contains(pattern)) {
+            return;
+        }
+        m_kept.emplace_front(std::move(pattern), std::move(matcher));
+        m_index.emplace(m_kept.front().first, m_kept.begin());
+        if (m_kept.size() > kMostKept) {
+            m_index.erase(m_kept.back().first);
+            m_kept.pop_back();
+        }
+    }
+
+private:
+    // Enough for the names of a shop's categories; each one holds its compiled code.
+    static constexpr std::size_t kMostKept = 256;
+    using Kept = std::list<std::pair<std::string, std::unique_ptr<text::PatternMatcher>>>;
+    Kept m_kept;
+    std::unordered_map<std::string_view, Kept::iterator> m_index;  // views into m_kept's keys
+};
+
+BuiltPatterns& built_patterns() {
+    thread_local BuiltPatterns patterns;
+    return patterns;
+}
+
 }  // namespace
 
 std::string required_literal(std::string_view pattern) {
@@ -110,22 +155,37 @@ std::string required_literal(std::string_view pattern) {
     return best.size() >= kMinLiteralBytes ? best : std::string();
 }
 
+CategoryLookup::~CategoryLookup() {
+    give_back();
+}
+
+void CategoryLookup::give_back() {
+    if (m_matcher) {
+        built_patterns().give_back(std::move(m_pattern), std::move(m_matcher));
+    }
+    m_pattern.clear();
+    m_matcher.reset();
+}
+
 std::size_t CategoryLookup::search(std::string_view pattern) {
     m_count = 0;
+    give_back();
     const std::string literal = required_literal(pattern);
     if (!literal.empty() &&
         ::memmem(m_text.data(), m_text.size(), literal.data(), literal.size()) == nullptr) {
         return 0;
     }
-    if (!m_matcher.create(pattern)) {
+    m_pattern = std::string(pattern);
+    m_matcher = built_patterns().take(m_pattern);
+    if (!m_matcher) {
         return 0;
     }
-    m_count = m_matcher.search(m_text);
+    m_count = m_matcher->search(m_text);
     return m_count;
 }
 
 std::string CategoryLookup::sub_match(std::size_t i, std::size_t j) const {
-    return i >= 1 && i <= m_count ? m_matcher.sub_match(i, j) : std::string();
+    return m_matcher && i >= 1 && i <= m_count ? m_matcher->sub_match(i, j) : std::string();
 }
 
 }  // namespace tovrel::generation

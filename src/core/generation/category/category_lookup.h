@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,16 @@ namespace tovrel::generation {
 std::string required_literal(std::string_view pattern);
 
 /// Runs patterns over one CategoryData; each search replaces the matches of the one before.
+/// The patterns it builds are kept by its thread for the lookups after it: items of a run ask
+/// for the same property names again and again, and building one costs as much as a search.
 class CategoryLookup {
 public:
     /// The text must outlive the lookup.
     explicit CategoryLookup(std::string_view category_data) : m_text(category_data) {}
+    /// Hands its last pattern back to the thread's store.
+    ~CategoryLookup();
+    CategoryLookup(const CategoryLookup&) = delete;
+    CategoryLookup& operator=(const CategoryLookup&) = delete;
 
     /// Runs the pattern over the whole text (all matches); returns the count. A pattern that
     /// cannot be built, or whose required literal the text lacks, finds nothing.
@@ -34,8 +41,11 @@ public:
     std::string_view text() const { return m_text; }
 
 private:
+    void give_back();
+
     std::string_view m_text;
-    text::PatternMatcher m_matcher;
+    std::string m_pattern;                            // what m_matcher was built from
+    std::unique_ptr<text::PatternMatcher> m_matcher;  // null before the first search
     std::size_t m_count = 0;
 };
 

@@ -109,6 +109,7 @@ int GenerationRun::prepare_run(RunRequest request) {
     std::filesystem::create_directory(m_setup.path.picture_folder(), ignored);
     m_control.reset();
     m_category_answers.clear();
+    m_category_answers.set_budget(web::kept_bytes_limit(m_setup.endpoints));
     m_journal_header = journal_header();
     m_journal_once = std::make_unique<std::once_flag>();
     m_cancel = std::make_unique<web::CancelToken>();

@@ -49,7 +49,7 @@ protected:
     }
 
     std::string load(std::string_view cid, std::string_view item_id = "520000000001") {
-        return LoadCategoryData({sim.context(), sim.home.path()}, cid, item_id);
+        return std::string(LoadCategoryData({sim.context(), sim.home.path()}, cid, item_id).view());
     }
 
     // The category services reached, as "path?query", in order.
