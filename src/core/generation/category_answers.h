@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/generation/category/shared_text.h"
+#include "core/generation/shared_text.h"
 #include "core/web/endpoints.h"
 
 // The API-tools answers of one run, kept in memory so that later items of a category do not

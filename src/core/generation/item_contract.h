@@ -6,10 +6,10 @@
 
 #include "core/activity_log.h"
 #include "core/generation/block_page.h"
-#include "core/generation/category/shared_text.h"
 #include "core/generation/category_answers.h"
 #include "core/generation/item_record.h"
 #include "core/generation/run_control.h"
+#include "core/generation/shared_text.h"
 #include "core/options_snapshot.h"
 #include "core/web/credential_pool.h"
 #include "core/web/web_context.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/generation/category/shared_text.h"
 #include "core/generation/category_answers.h"
+#include "core/generation/shared_text.h"
 #include "core/web/web_context.h"
 
 // Where an item's CategoryData comes from: the cache file home/options/<cid>.txt while it is

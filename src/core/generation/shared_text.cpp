@@ -1,4 +1,4 @@
-#include "core/generation/category/shared_text.h"
+#include "core/generation/shared_text.h"
 
 namespace tovrel::generation {
 
