@@ -40,20 +40,6 @@ std::string charset_at(std::string_view lower, std::size_t at) {
     return std::string(lower.substr(from, end - from));
 }
 
-// The charset of the last Content-Type line: after redirects the header block holds one
-// block per hop, and the body belongs to the last.
-std::string header_charset(std::string_view headers) {
-    const std::string lower = lower_ascii(headers);
-    const std::size_t line = lower.rfind("content-type:");
-    if (line == std::string::npos)
-        return {};
-    const std::size_t end = std::min(lower.find('\n', line), lower.size());
-    const std::size_t at = lower.find("charset=", line);
-    if (at == std::string::npos || at > end)
-        return {};
-    return charset_at(std::string_view(lower).substr(0, end), at);
-}
-
 std::string meta_charset(std::string_view bytes) {
     const std::string lower = lower_ascii(bytes.substr(0, std::min(bytes.size(), kMetaReach)));
     for (std::size_t meta = lower.find("<meta"); meta != std::string::npos;
@@ -98,6 +84,18 @@ std::optional<PageDataRow> row_of(const JsonValue* item, const JsonValue* whole_
 }
 
 }  // namespace
+
+std::string header_charset(std::string_view reply_headers) {
+    const std::string lower = lower_ascii(reply_headers);
+    const std::size_t line = lower.rfind("content-type:");
+    if (line == std::string::npos)
+        return {};
+    const std::size_t end = std::min(lower.find('\n', line), lower.size());
+    const std::size_t at = lower.find("charset=", line);
+    if (at == std::string::npos || at > end)
+        return {};
+    return charset_at(std::string_view(lower).substr(0, end), at);
+}
 
 bool carries_page_data(std::string_view page) {
     return page.find(kAppContextMarker) != std::string_view::npos ||

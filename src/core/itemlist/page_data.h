@@ -28,6 +28,10 @@ bool carries_page_data(std::string_view page);
 /// app on, and none of today's data objects (the browser asks the data gateway for them).
 bool is_page_shell(std::string_view page);
 
+/// The charset the last Content-Type line of a reply's header block names, lower-case ("" for
+/// none): after redirects the block holds one set of lines per hop, and the body is the last's.
+std::string header_charset(std::string_view reply_headers);
+
 /// The charset a reply declares, lower-case: the last Content-Type of its header block, else
 /// a `<meta charset>` or `<meta … content="…charset=…">` near the top of the page; "" for none.
 std::string declared_charset(std::string_view bytes, std::string_view reply_headers);

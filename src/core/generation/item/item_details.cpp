@@ -30,19 +30,6 @@ constexpr text::MarkerPair kSibLocations[] = {{"sendCity#引号:#引号", "#引�
                                               {"location:'", "'"}};
 // clang-format on
 
-void set_defaults(ItemRecord& record) {
-    const ItemRecord fresh;
-    record.valid_thru = fresh.valid_thru;
-    record.freight_payer = fresh.freight_payer;
-    record.upload_fail_msg = fresh.upload_fail_msg;
-    record.list_time.clear();
-    record.modified.clear();
-    record.features.clear();
-    record.item_size.clear();
-    record.item_weight.clear();
-    record.skuProps.clear();
-}
-
 void set_location(ItemRecord& record, std::string_view location) {
     ItemLocation split = split_location(location);
     record.location_state = std::move(split.state);
@@ -78,6 +65,18 @@ bool fill_ordinary_fields(const ItemJob& job, ItemContext& work) {
 }
 
 }  // namespace
+
+void set_constant_fields(ItemRecord& record) {
+    const ItemRecord fresh;
+    record.valid_thru = fresh.valid_thru;
+    record.freight_payer = fresh.freight_payer;
+    record.upload_fail_msg = fresh.upload_fail_msg;
+    record.list_time.clear();
+    record.modified.clear();
+    record.features.clear();
+    record.item_size.clear();
+    record.item_weight.clear();
+}
 
 std::string detail_start_log_line(int worker, int row, int total) {
     return log_text(ItemLog::DetailStart, {worker, row, total});
@@ -119,7 +118,8 @@ void AcquireItemDetails(const ItemJob& job, ItemContext& work) {
     record.num_id = job.num_id;
     record.title = item_title(work.page);
     record.cid = item_category_id(work.page);
-    set_defaults(record);
+    set_constant_fields(record);
+    record.skuProps.clear();
 
     if (work.mall) {
         fill_mall_fields(work);

@@ -9,6 +9,9 @@
 
 namespace tovrel::generation {
 
+/// Sets the fields an item gets whatever its page or data says (valid_thru, freight_payer …).
+void set_constant_fields(ItemRecord& record);
+
 /// The detail step's log text after the time stamp (ItemLog::DetailStart).
 std::string detail_start_log_line(int worker, int row, int total);
 

@@ -3,25 +3,11 @@
 #include <utility>
 
 #include "core/generation/item/food_safety.h"
+#include "core/generation/item/item_details.h"
 #include "core/generation/item/item_log.h"
 
 namespace tovrel::generation {
-namespace {
-
-// The fields an item gets whatever its page says, as for the older pages.
-void set_constant_fields(ItemRecord& record) {
-    const ItemRecord fresh;
-    record.valid_thru = fresh.valid_thru;
-    record.freight_payer = fresh.freight_payer;
-    record.upload_fail_msg = fresh.upload_fail_msg;
-    record.list_time.clear();
-    record.modified.clear();
-    record.features.clear();
-    record.item_size.clear();
-    record.item_weight.clear();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void apply_modern_item(const ModernItem& item, const ItemJob& job, ItemContext& work) {
     job.log.write(ItemLog::DetailStart, {job.worker, job.row, job.total});
