@@ -42,6 +42,21 @@ std::optional<JsonValue> first_object(std::string_view answer) {
     return value;
 }
 
+// A check's address as the login window may open it: a web address, a protocol-relative one
+// taken as https; anything else ("javascript:", "file:", "data:" …) is no address, since
+// the answer that names it may come from anyone between us and the marketplace.
+std::string check_address(std::string address) {
+    address = std::string(text::trim(address));
+    if (address.starts_with("//"))
+        return "https:" + address;
+    std::string scheme = address.substr(0, address.find(':'));
+    for (char& c : scheme)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if ((scheme == "https" || scheme == "http") && address.substr(scheme.size()).starts_with("://"))
+        return address;
+    return {};
+}
+
 // A check's address in a user-validate answer: the data's url, else the envelope's own.
 std::string validate_address(const JsonValue& answer) {
     std::string address = JsonValue::text_of(answer.path({"data", "url"}));
@@ -84,20 +99,20 @@ GatewayBlockForm gateway_block_of(std::string_view answer) {
         (answer.find(kPageConfig) != std::string_view::npos && !trimmed.starts_with('{'))) {
         const std::optional<JsonValue> config = text::json_object_after(answer, kPageConfig);
         return {GatewayBlock::CaptchaPage,
-                config ? JsonValue::text_of(config->find("url")) : std::string()};
+                check_address(config ? JsonValue::text_of(config->find("url")) : std::string())};
     }
     const std::optional<JsonValue> object = first_object(answer);
     if (!object)
         return {};
     if (object->find(kDenyFlag) != nullptr)
-        return {GatewayBlock::DenyObject, JsonValue::text_of(object->find("url"))};
+        return {GatewayBlock::DenyObject, check_address(JsonValue::text_of(object->find("url")))};
     const JsonValue* ret = object->find("ret");
     if (ret != nullptr && ret->is_array()) {
         // The check's code may stand in any entry, the first naming the kind of check.
         for (const JsonValue& entry : ret->elements()) {
             const std::string code = entry.text().substr(0, entry.text().find(kSeparator));
             if (gateway_ret_of(code) == GatewayRet::UserValidate)
-                return {GatewayBlock::UserValidate, validate_address(*object)};
+                return {GatewayBlock::UserValidate, check_address(validate_address(*object))};
         }
     }
     return {};

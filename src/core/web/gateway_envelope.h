@@ -47,7 +47,8 @@ enum class GatewayBlock {
     CaptchaPage,   ///< an HTML page with window._config_ {"action":"captcha","url":"…"}
 };
 
-/// A block and the address where a person passes it ("" when the answer names none).
+/// A block and the address where a person passes it ("" when the answer names none, or names
+/// something other than a web address).
 struct GatewayBlockForm {
     GatewayBlock kind = GatewayBlock::None;
     std::string address;

@@ -1,6 +1,7 @@
 #include "core/web/gateway_envelope.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,32 @@ TEST(gateway_envelope, TheThreeBlockForms) {
 
     // A page without the flag or the configuration is no block.
     EXPECT_EQ(gateway_block_of("<html><title>x-淘宝网</title></html>").kind, GatewayBlock::None);
+}
+
+// The address goes to the login window's browser: only a web address is taken, a
+// protocol-relative one as https.
+TEST(gateway_envelope, OnlyWebAddressesAreCheckAddresses) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.taobao.com/markets/bx/deny_h5", "https://www.taobao.com/markets/bx/deny_h5"},
+        {"HTTP://h5api.m.taobao.com/punish?x=1", "HTTP://h5api.m.taobao.com/punish?x=1"},
+        {"//h5api.m.taobao.com/punish", "https://h5api.m.taobao.com/punish"},
+        {" https://a.taobao.com/p ", "https://a.taobao.com/p"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"data:text/html,<b>x</b>", ""},
+        {"https:/a.taobao.com", ""},
+        {"/markets/bx/deny_h5", ""},
+        {"", ""},
+    };
+    for (const auto& [named, taken] : cases) {
+        SCOPED_TRACE(named);
+        const std::string deny = std::string(R"({"rgv587_flag":"sm","url":")") + named + "\"}";
+        EXPECT_EQ(gateway_block_of(deny).address, taken);
+        const std::string page =
+            std::string(R"(<script>window._config_ = {"action":"captcha","url":")") + named +
+            "\"};</script><!--rgv587_flag:sm-->";
+        EXPECT_EQ(gateway_block_of(page).address, taken);
+    }
 }
 
 TEST(gateway_envelope, DescriptionOfTheGetdescAnswer) {
