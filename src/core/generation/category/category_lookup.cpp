@@ -171,8 +171,10 @@ std::size_t CategoryLookup::search(std::string_view pattern) {
     m_count = 0;
     give_back();
     const std::string literal = required_literal(pattern);
+    // An empty text may have no storage at all, and memmem must not be handed a null pointer.
     if (!literal.empty() &&
-        ::memmem(m_text.data(), m_text.size(), literal.data(), literal.size()) == nullptr) {
+        (m_text.empty() ||
+         ::memmem(m_text.data(), m_text.size(), literal.data(), literal.size()) == nullptr)) {
         return 0;
     }
     m_pattern = std::string(pattern);
