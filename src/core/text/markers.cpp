@@ -55,6 +55,9 @@ std::size_t find_bytes(std::string_view hay, std::string_view needle, std::size_
         return std::string_view::npos;
     if (needle.empty())
         return from;
+    // Also keeps an empty view, which may have no storage, away from memmem.
+    if (hay.size() - from < needle.size())
+        return std::string_view::npos;
     const void* hit = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
     return hit == nullptr ? std::string_view::npos
                           : static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
