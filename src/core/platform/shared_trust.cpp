@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include <map>
 #include <mutex>
@@ -25,6 +26,10 @@ void add_pem_certificates(STACK_OF(X509) * stack, const std::string& pem) {
     if (bio == nullptr)
         return;
     while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        // OpenSSL decodes a certificate's extensions at its first use and keeps them in the
+        // certificate; done here, before any transfer sees it, so that threads verifying at
+        // once only ever read them.
+        X509_check_purpose(cert, -1, 0);
         if (sk_X509_push(stack, cert) <= 0)
             X509_free(cert);
     }
