@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/generation/item/gateway_answers.h"
+#include "support/modern_captures.h"
 #include "support/temp_home.h"
 
 // The gateway's answers as the captures hold them: each error line, each block form and the
@@ -17,18 +18,11 @@ namespace {
 using namespace tovrel::web;
 
 std::string capture(std::string_view name) {
-    return test::read_fixture("realpages/modern/" + std::string(name));
+    return test::modern_capture(name);
 }
 
-// The capture block headed "=== <label> …", up to the next header.
 std::string block(std::string_view label) {
-    const std::string all = capture("mtop-errors-and-cookies-2019-2026.txt");
-    const std::size_t head = all.find("=== " + std::string(label) + " ");
-    if (head == std::string::npos)
-        return {};
-    const std::size_t from = all.find('\n', head) + 1;
-    const std::size_t to = all.find("\n=== ", from);
-    return all.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    return test::modern_capture_block(label);
 }
 
 // The getdesc answer as its finder's generator wrapped it into a comment: api, v and ret on

@@ -10,6 +10,7 @@
 #include "marketsim/item_pages.h"
 #include "marketsim/modern_catalog.h"
 #include "marketsim/modern_pages.h"
+#include "support/modern_captures.h"
 #include "support/temp_home.h"
 
 namespace tovrel::generation {
@@ -18,18 +19,11 @@ namespace {
 constexpr std::string_view kPictureHost = "127.0.0.1:8081";
 
 std::string capture(std::string_view name) {
-    return test::read_fixture("realpages/modern/" + std::string(name));
+    return test::modern_capture(name);
 }
 
-// The capture block headed "=== <label> …", up to the next header.
 std::string capture_block(std::string_view label) {
-    const std::string all = capture("mtop-errors-and-cookies-2019-2026.txt");
-    const std::size_t head = all.find("=== " + std::string(label) + " ");
-    if (head == std::string::npos)
-        return {};
-    const std::size_t from = all.find('\n', head) + 1;
-    const std::size_t to = all.find("\n=== ", from);
-    return all.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    return test::modern_capture_block(label);
 }
 
 // Only the page that carries nothing but the app's mount point goes to the gateway.
